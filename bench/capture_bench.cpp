@@ -1,0 +1,245 @@
+// Capture to PNG file on the screen of $DISPLAY, side by side with scrot on
+// the same screen in the same run:
+//   bench_capture_bench [runs] [scrot path]
+// Puts a desktop-like picture on the root window first (wallpaper gradient,
+// windows with title bars and text, a photo), then times:
+//   ours     X11Capture::CaptureDisplay(0) + fw::png::WriteFile, in process
+//   scrot    the whole scrot process (fork, exec, wait), as a user runs it
+//   chord    an XTest Alt+Super press to the file on disk, with the program's
+//            10 ms poll of X11Input, a name from the moment, capture, write
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/png_file.h"
+#include "platform/desktop/native/x11_capture.h"
+#include "platform/desktop/native/x11_input.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+uint32_t Rgb(int r, int g, int b) {
+    auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
+    return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+struct Canvas {
+    int width, height;
+    std::vector<uint32_t> pixels;
+    void Fill(int x0, int y0, int w, int h, uint32_t color) {
+        for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x) pixels[y * width + x] = color;
+    }
+};
+
+// Lines of "words": dark runs of glyph-like columns on a light page, as a
+// text editor or a browser shows them.
+void DrawText(Canvas& c, std::mt19937& rng, int x0, int y0, int w, int h, uint32_t ink) {
+    std::uniform_int_distribution<int> word(3, 11), glyph(0, 3);
+    for (int line = y0 + 6; line + 10 < y0 + h; line += 16) {
+        int x = x0 + 8;
+        while (x < x0 + w - 20) {
+            const int letters = word(rng);
+            for (int l = 0; l < letters && x < x0 + w - 12; ++l, x += 7) {
+                const int shape = glyph(rng);
+                for (int gy = 0; gy < 10; ++gy)
+                    for (int gx = 0; gx < 5; ++gx) {
+                        const bool on = shape == 0 ? (gx == 0 || gy == 9) : shape == 1 ? (gx == 2 || gy == 0)
+                                        : shape == 2 ? (gy % 4 == 0 || gx == 4) : (gx + gy) % 5 == 0;
+                        if (on) c.pixels[(line + gy) * c.width + x + gx] = ink;
+                    }
+            }
+            x += 7;
+        }
+    }
+}
+
+Canvas DesktopPicture(int width, int height) {
+    Canvas c{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    std::mt19937 rng(42);
+    // Wallpaper: a smooth diagonal gradient.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) c.pixels[y * width + x] = Rgb(30 + x * 60 / width, 60 + y * 90 / height, 120 + (x + y) * 80 / (width + height));
+    // A panel along the top.
+    c.Fill(0, 0, width, 28, Rgb(40, 40, 44));
+    DrawText(c, rng, 0, 4, 600, 24, Rgb(230, 230, 230));
+    // Windows: a title bar, a flat body, text.
+    struct Win { int x, y, w, h; };
+    const Win wins[] = {{80, 70, 900, 620}, {700, 200, 1000, 700}, {1300, 90, 560, 420}};
+    for (const Win& win : wins) {
+        c.Fill(win.x + 6, win.y + 6, win.w, win.h, Rgb(20, 20, 20));  // shadow
+        c.Fill(win.x, win.y, win.w, 30, Rgb(220, 222, 226));
+        c.Fill(win.x, win.y + 30, win.w, win.h - 30, Rgb(252, 252, 252));
+        c.Fill(win.x, win.y + 30, 180, win.h - 30, Rgb(238, 240, 244));  // a sidebar
+        DrawText(c, rng, win.x + 180, win.y + 36, win.w - 180, win.h - 40, Rgb(30, 30, 30));
+        DrawText(c, rng, win.x, win.y + 36, 170, win.h - 40, Rgb(80, 80, 90));
+    }
+    // A photo: smooth shapes with sensor noise.
+    std::normal_distribution<double> noise(0.0, 6.0);
+    const int px = 160, py = 720, pw = 520, ph = 330;
+    for (int y = py; y < py + ph; ++y)
+        for (int x = px; x < px + pw; ++x) {
+            const double u = (x - px) / double(pw), v = (y - py) / double(ph);
+            const double sky = v < 0.55 ? 1.0 : 0.0;
+            c.pixels[y * width + x] = Rgb(int(90 + 100 * u * sky + 60 * (1 - sky) + noise(rng)),
+                                          int(140 + 60 * v + noise(rng)), int(200 * sky + 50 + noise(rng)));
+        }
+    // A dock at the bottom.
+    c.Fill(width / 2 - 300, height - 60, 600, 56, Rgb(60, 60, 70));
+    for (int i = 0; i < 10; ++i) c.Fill(width / 2 - 290 + i * 60, height - 54, 44, 44, Rgb(40 + 20 * i, 200 - 15 * i, 90 + 16 * i));
+    return c;
+}
+
+// As a root background, so that it stays however often the screen is read.
+void PutOnRoot(Display* display, const Canvas& c) {
+    const int screen = DefaultScreen(display);
+    Window root = RootWindow(display, screen);
+    Pixmap pixmap = XCreatePixmap(display, root, c.width, c.height, DefaultDepth(display, screen));
+    XImage* image = XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(c.pixels.data())), c.width, c.height, 32, 0);
+    GC gc = XCreateGC(display, pixmap, 0, nullptr);
+    XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, c.width, c.height);
+    image->data = nullptr;
+    XDestroyImage(image);
+    XFreeGC(display, gc);
+    XSetWindowBackgroundPixmap(display, root, pixmap);
+    XClearWindow(display, root);
+    XFreePixmap(display, pixmap);
+    XSync(display, False);
+}
+
+int RunProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string NameFromNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "%Y %m %d   %H %M %S.png", &local);
+    return name;
+}
+
+double ChordToFile(Display* display, native::X11Input& input, native::X11Capture& capture, const fs::path& folder) {
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L), super = XKeysymToKeycode(display, XK_Super_L);
+    const auto start = Clock::now();
+    XTestFakeKeyEvent(display, alt, True, 0);
+    XTestFakeKeyEvent(display, super, True, 0);
+    XFlush(display);
+    double elapsed = -1;
+    for (int tick = 0; tick < 500; ++tick) {
+        const native::PointerState state = input.Query();
+        if (state.alt && state.super) {
+            const native::Image image = capture.CaptureDisplay(0);
+            const fs::path file = folder / NameFromNow();
+            if (fw::png::WriteFile(file.string(), image.width, image.height, image.pixels)) elapsed = Ms(Clock::now() - start);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XTestFakeKeyEvent(display, super, False, 0);
+    XTestFakeKeyEvent(display, alt, False, 0);
+    XSync(display, False);
+    return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const std::string scrot = argc > 2 ? argv[2] : "/usr/bin/scrot";
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display (set DISPLAY)\n");
+        return 2;
+    }
+    auto capture = native::X11Capture::Open();
+    auto input = native::X11Input::Open();
+    if (!capture || !input) return 2;
+    const native::MonitorRect main = capture->MainDisplay();
+    PutOnRoot(display, DesktopPicture(main.width, main.height));
+
+    char pattern[] = "/tmp/quorrel-capture-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 2;
+    const fs::path folder = pattern;
+    const fs::path ours = folder / "ours.png", theirs = folder / "scrot.png";
+
+    std::vector<double> oursMs, scrotMs, chordMs;
+    for (int i = 0; i < runs; ++i) {
+        auto t0 = Clock::now();
+        const native::Image image = capture->CaptureDisplay(0);
+        const bool written = fw::png::WriteFile(ours.string(), image.width, image.height, image.pixels);
+        auto t1 = Clock::now();
+        if (!written) {
+            std::fprintf(stderr, "WriteFile failed\n");
+            return 1;
+        }
+        oursMs.push_back(Ms(t1 - t0));
+
+        t0 = Clock::now();
+        const int status = RunProcess({scrot, "-o", theirs.string()});
+        t1 = Clock::now();
+        if (status != 0) {
+            std::fprintf(stderr, "%s failed (status %d)\n", scrot.c_str(), status);
+            return 1;
+        }
+        scrotMs.push_back(Ms(t1 - t0));
+
+        const fs::path chordFolder = folder / ("chord" + std::to_string(i));
+        fs::create_directory(chordFolder);
+        const double chord = ChordToFile(display, *input, *capture, chordFolder);
+        if (chord >= 0) chordMs.push_back(chord);
+        fs::remove_all(chordFolder);
+    }
+    const double ourMedian = Median(oursMs), scrotMedian = Median(scrotMs);
+    const auto ourSize = fs::file_size(ours), scrotSize = fs::file_size(theirs);
+    std::printf("screen %dx%d, %d runs, %u cores\n", main.width, main.height, runs, std::thread::hardware_concurrency());
+    std::printf("capture+PNG (in process)  median %7.1f ms  (min %.1f, max %.1f)\n", ourMedian,
+                *std::min_element(oursMs.begin(), oursMs.end()), *std::max_element(oursMs.begin(), oursMs.end()));
+    std::printf("scrot (whole process)     median %7.1f ms  (min %.1f, max %.1f)\n", scrotMedian,
+                *std::min_element(scrotMs.begin(), scrotMs.end()), *std::max_element(scrotMs.begin(), scrotMs.end()));
+    std::printf("time ratio ours/scrot     %.3f  (goal <= 0.3)\n", ourMedian / scrotMedian);
+    std::printf("file size ours %ju B, scrot %ju B, ratio %.3f  (goal <= 1.1)\n", static_cast<uintmax_t>(ourSize),
+                static_cast<uintmax_t>(scrotSize), double(ourSize) / double(scrotSize));
+    if (!chordMs.empty())
+        std::printf("chord to file (10 ms poll) median %.1f ms over %zu runs\n", Median(chordMs), chordMs.size());
+    fs::remove_all(folder);
+    XCloseDisplay(display);
+    return 0;
+}
