@@ -1,9 +1,12 @@
 // The backend's event loop: Qt's, with a QTimer per framework timer and a
-// QSocketNotifier per watched descriptor.
+// QSocketNotifier per watched descriptor; the end of the user's session (a
+// signal, or an exit() inside the loop when the X server goes away).
 #include "platform/desktop/desktop_backend.h"
 
 #include "platform/desktop/design_faces.h"
+#include "platform/desktop/native/x_connection_loss.h"
 #include "platform/desktop/qt_conversions.h"
+#include "platform/desktop/session_signals.h"
 #include "platform/desktop/window_peer.h"
 
 #include <QApplication>
@@ -13,8 +16,30 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <thread>
+#include <utility>
 
 namespace desktop {
+namespace {
+
+// The backend whose loop runs, and the thread that runs it.
+DesktopBackend* running = nullptr;
+std::thread::id loopThread;
+// What an end without the display lets go of without closing: closing would
+// talk to a server that is gone. Kept here, they are not leaks.
+native::X11Input* abandonedInput = nullptr;
+native::X11Capture* abandonedCapture = nullptr;
+
+// Runs before the exit handlers of what was made before the loop, after
+// those of what the loop made: the statics that the end reaches are never
+// destroyed, and without the display it touches nothing of Qt's.
+void ExitDuringLoop() {
+    DesktopBackend* backend = std::exchange(running, nullptr);
+    if (backend && std::this_thread::get_id() == loopThread) backend->EndWithoutDisplay();
+}
+
+}  // namespace
 
 DesktopBackend::DesktopBackend(std::unique_ptr<native::X11Input> input) : input_(std::move(input)) {
     // Closing the last window ends nothing by itself: the program decides.
@@ -23,12 +48,40 @@ DesktopBackend::DesktopBackend(std::unique_ptr<native::X11Input> input) : input_
     QApplication::setWindowIcon(ApplicationIcon());
     // Before any window: its texts are measured in these faces.
     LoadDesignFaces(ResourcesFolder());
+    // After Qt and the platform theme set up theirs: a lost X server must
+    // reach the exit handlers.
+    native::ExitOnConnectionLoss();
+    if (session::SignalPipe() >= 0) {
+        signals_ = new QSocketNotifier(session::SignalPipe(), QSocketNotifier::Read);
+        QObject::connect(signals_, &QSocketNotifier::activated, signals_, [] {
+            if (session::TakeSignals()) Deliver([] { fw::PeerAccess::SessionEnded(); });
+        });
+    }
 }
 
 DesktopBackend::~DesktopBackend() { Shutdown(); }
 
+void DesktopBackend::EndWithoutDisplay() {
+    withoutDisplay_ = true;
+    abandonedInput = input_.release();
+    abandonedCapture = capture_.release();
+    captureTried_ = true;
+    AbandonAllWindowWidgets();
+    Deliver([] { fw::PeerAccess::SessionEnded(); });
+    try {
+        if (endOfProcess_) endOfProcess_();
+    } catch (...) {
+        // Inside exit() nothing may escape; what was saved stays saved.
+    }
+}
+
 void DesktopBackend::Shutdown() {
-    const bool qtAlive = QCoreApplication::instance() != nullptr;
+    session::RestoreSignals();
+    // Without the display, Qt's objects are left as they are: deleting them
+    // would reach for the X server.
+    const bool qtAlive = QCoreApplication::instance() != nullptr && !withoutDisplay_;
+    if (qtAlive) delete signals_;
+    signals_ = nullptr;
     for (auto& [id, timer] : timers_)
         if (qtAlive) delete timer;
     timers_.clear();
@@ -43,6 +96,7 @@ void DesktopBackend::Shutdown() {
 
 fw::Backend::TimerId DesktopBackend::StartTimer(int64_t ms, bool repeat, std::function<void()> fn) {
     const TimerId id = nextId_++;
+    if (withoutDisplay_) return id;  // the loop will not run again
     auto* timer = new QTimer();
     timer->setTimerType(Qt::PreciseTimer);
     timer->setSingleShot(!repeat);
@@ -59,7 +113,7 @@ fw::Backend::TimerId DesktopBackend::StartTimer(int64_t ms, bool repeat, std::fu
 
 void DesktopBackend::StopTimer(TimerId id) {
     auto it = timers_.find(id);
-    if (it == timers_.end()) return;
+    if (it == timers_.end() || withoutDisplay_) return;
     it->second->stop();
     it->second->deleteLater();  // it may be the one whose timeout is running
     timers_.erase(it);
@@ -67,6 +121,7 @@ void DesktopBackend::StopTimer(TimerId id) {
 
 fw::Backend::WatchId DesktopBackend::WatchFd(int fd, fw::FdInterest interest, std::function<void(bool, bool)> fn) {
     const WatchId id = nextId_++;
+    if (withoutDisplay_) return id;
     Watch watch;
     auto make = [&](QSocketNotifier::Type type, bool readable) {
         auto* n = new QSocketNotifier(fd, type);
@@ -84,7 +139,7 @@ fw::Backend::WatchId DesktopBackend::WatchFd(int fd, fw::FdInterest interest, st
 
 void DesktopBackend::UnwatchFd(WatchId id) {
     auto it = watches_.find(id);
-    if (it == watches_.end()) return;
+    if (it == watches_.end() || withoutDisplay_) return;
     for (QSocketNotifier* n : {it->second.read, it->second.write}) {
         if (!n) continue;
         n->setEnabled(false);
@@ -95,12 +150,21 @@ void DesktopBackend::UnwatchFd(WatchId id) {
 
 void DesktopBackend::Run(std::function<void()> started) {
     if (quitRequested_) return;  // a quit before the loop ran: nothing to run
+    // Registered now, so that it runs before the exit handlers of the runtime
+    // and the backend, which were made before the loop.
+    static const bool exitHandled = std::atexit(&ExitDuringLoop) == 0;
+    if (exitHandled) {
+        running = this;
+        loopThread = std::this_thread::get_id();
+    }
     QTimer::singleShot(0, QCoreApplication::instance(), [started = std::move(started)] { Deliver(started); });
     QApplication::exec();
+    running = nullptr;
 }
 
 void DesktopBackend::Quit() {
     quitRequested_ = true;
+    if (withoutDisplay_) return;
     // Ends every running loop, a modal's included; a modal opened after
     // this returns at once.
     QCoreApplication::exit(0);
