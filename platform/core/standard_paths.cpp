@@ -62,7 +62,8 @@ std::optional<std::string> DoubleQuoted(const std::string& value, const std::str
     for (; i < value.size(); ++i) {
         const char c = value[i];
         if (c == '"') return i + 1 == value.size() ? std::optional<std::string>(text) : std::nullopt;
-        if (c == '\\' && i + 1 < value.size() && std::string_view("$`\"\\").find(value[i + 1]) != std::string_view::npos)
+        if (c == '\\' && i + 1 < value.size() &&
+            std::string_view("$`\"\\").find(value[i + 1]) != std::string_view::npos)
             ++i;
         text += value[i];
     }

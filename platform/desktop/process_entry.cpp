@@ -43,9 +43,10 @@ int main(int, char** argv) {
     // Without a home the pictures and the preferences have nowhere to go:
     // say so plainly and stop.
     if (fw::paths::HomePath().empty()) {
-        backend->RunMessageBox("Quorrel cannot find your home folder: HOME is not set, and the user database "
-                               "gives none for your user. Without it there is nowhere to keep your "
-                               "screenshots and preferences, so Quorrel stops.");
+        backend->RunMessageBox(
+            "Quorrel cannot find your home folder: HOME is not set, and the user database "
+            "gives none for your user. Without it there is nowhere to keep your "
+            "screenshots and preferences, so Quorrel stops.");
         return 1;
     }
     desktop::DesktopBackend* desktopBackend = backend.get();

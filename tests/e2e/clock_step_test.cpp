@@ -60,7 +60,7 @@ TEST_F(ClockStep, AWallClockSteppedBackAfterEachCaptureLosesNoPicture) {
     sandbox->SetEnvironment("FAKETIME_NO_CACHE", "1");
     sandbox->SetEnvironment("FAKETIME_DONT_FAKE_MONOTONIC", "1");
     sandbox->SetEnvironment("NO_FAKE_STAT", "1");  // file times as they are
-    sandbox->SetEnvironment("LC_ALL", "C.UTF-8");   // the offset's decimal point
+    sandbox->SetEnvironment("LC_ALL", "C.UTF-8");  // the offset's decimal point
     StartProgram();
     ASSERT_TRUE(panel);
     ClickInPanel(60 + 8, 15 + 10);  // "Automatic Screenshot", every second

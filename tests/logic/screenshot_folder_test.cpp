@@ -172,7 +172,7 @@ TEST_F(ScreenshotFolderTest, TheHeldChordReplacesItsOwnPictureWithinTheSecondAnd
 // monotonic clock, so it replaces nothing.
 TEST_F(ScreenshotFolderTest, AWallClockSteppedBackReplacesNoPictureOfAnEarlierMoment) {
     struct Case {
-        int period;                 // seconds between automatic captures
+        int period;                  // seconds between automatic captures
         std::vector<int> stepsBack;  // ms, the step after each capture but the last
     };
     const Case cases[] = {{1, {100, 900, 500, 300, 700, 200}}, {5, {4900, 4900}}};
