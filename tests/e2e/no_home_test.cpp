@@ -26,6 +26,8 @@ protected:
         sandbox->SetEnvironment("LD_PRELOAD", kUserDatabaseLibrary);
         sandbox->SetEnvironment("NSS_WRAPPER_PASSWD", passwd.string());
         sandbox->SetEnvironment("NSS_WRAPPER_GROUP", group.string());
+        // Its deep binding is one that the sanitizers' runtime refuses.
+        sandbox->SetEnvironment("NSS_WRAPPER_DISABLE_DEEPBIND", "1");
     }
     std::string UserLine(const std::string& home) const {
         return "tester:x:" + std::to_string(::getuid()) + ":" + std::to_string(::getgid()) + ":Tester:" + home +
