@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <utility>
@@ -103,6 +104,11 @@ TEST_F(ClockStep, AWallClockSteppedBackAfterEachCaptureLosesNoPicture) {
     const auto final = Pictures(ScreenshotFiles());
     EXPECT_GE(final.size(), captures);
     for (const auto& picture : seen) EXPECT_TRUE(final.count(picture)) << picture.first << " was replaced";
+    // The steps took effect: a capture showed the second of the one before
+    // it and got a name beside it.
+    EXPECT_TRUE(std::any_of(final.begin(), final.end(), [](const auto& picture) {
+        return picture.first.find(" (2).png") != std::string::npos;
+    })) << "the wall clock did not step";
 }
 
 }  // namespace
