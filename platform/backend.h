@@ -136,6 +136,9 @@ public:
     virtual void Quit() = 0;
     // Wall-clock now (the headless backend's is virtual).
     virtual std::chrono::system_clock::time_point Now() = 0;
+    // Monotonic now, for the time between two events: it never steps with
+    // the wall clock (the headless backend's is its virtual clock).
+    virtual std::chrono::steady_clock::time_point MonotonicNow() = 0;
 
     // --- peers -------------------------------------------------------------
     virtual std::unique_ptr<WindowPeer> CreateWindowPeer(Window& window) = 0;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr size_t kMaxNameKept = 200;  // leaves room for the suffix in a 255-byte name
 constexpr time_t kStaleSeconds = 60;
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit
 
 // The writer's own temporary form, ".<name>.writing-<hex>": the process id,
 // a count and a random part, eight hex digits each. No user names a file so,
@@ -99,6 +101,27 @@ void RemoveIfAbandoned(int dirFd, const char* name, time_t staleBefore) {
     ::close(fd);
 }
 
+// Where a write through the symbolic link at `path` lands: the file at the
+// end of its chain of links, there or not yet. Nothing for a loop, or where
+// the folder that file would be in is missing: the link is then left alone.
+std::optional<std::string> LinkedFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path resolved = fs::canonical(path, error);
+    if (!error) return resolved.string();
+    if (error != std::errc::no_such_file_or_directory) return std::nullopt;
+    // Led nowhere yet: the chain is followed by hand to the name it ends on.
+    fs::path at = path;
+    for (int hops = 0; fs::is_symlink(at, error); ++hops) {
+        if (hops == kMaxLinkHops) return std::nullopt;
+        const fs::path to = fs::read_symlink(at, error);
+        if (error) return std::nullopt;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    if (!fs::is_directory(FolderOf(at.string()), error)) return std::nullopt;
+    return at.lexically_normal().string();
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -111,12 +134,14 @@ AtomicFile::AtomicFile(std::string target, int fd, std::string tempPath)
 
 std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, Links links) {
     if (std::filesystem::path(path).filename().empty()) return nullptr;
-    // A symbolic link followed stays one: the file it leads to is replaced.
+    // A symbolic link followed stays one: the file it leads to is replaced,
+    // or made where it is not there yet.
     std::error_code error;
     std::string targetPath = path;
     if (links == Links::Follow && std::filesystem::is_symlink(path, error)) {
-        const auto resolved = std::filesystem::canonical(path, error);
-        if (!error) targetPath = resolved.string();
+        const auto linked = LinkedFile(path);
+        if (!linked) return nullptr;
+        targetPath = *linked;
     }
     // A file its own permissions keep from being written is not replaced (the
     // rename would go round them), and one that is keeps its permissions. Not

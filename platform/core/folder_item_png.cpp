@@ -13,22 +13,30 @@ namespace {
 // The picture this process wrote last. The names tell seconds apart, so the
 // one file a picture may replace is this one, under its name, from a
 // capture less than two seconds earlier: the held chord's repeats within a
-// second. The same name at another moment (the hour repeated when summer
-// time ends, a clock set back) or a file of anyone else gets a name of its
-// own beside it.
+// second. The time between the two is measured on the monotonic clock, and
+// the wall clock must have moved as much: one stepped back in between (NTP,
+// the user) shows the same second again for a later moment. The same name
+// at another moment (the hour repeated when summer time ends, a clock set
+// back) or a file of anyone else gets a name of its own beside it.
 struct LastWrite {
     png::PlacedFile file;
     std::chrono::system_clock::time_point takenAt;
+    std::chrono::steady_clock::time_point takenAtMonotonic;
 };
 std::optional<LastWrite> lastWrite;
 
 constexpr auto kSameSecondSpan = std::chrono::seconds(2);
+// How far the two clocks may disagree without a step between them: the two
+// readings of a moment are taken one after the other.
+constexpr auto kClocksAgree = std::chrono::milliseconds(10);
 
-bool IsRepeatOfLastWrite(const std::string& path, const struct stat& existing,
-                         std::chrono::system_clock::time_point takenAt) {
+bool IsRepeatOfLastWrite(const std::string& path, const struct stat& existing, const Picture& picture) {
     if (!lastWrite || lastWrite->file.path != path || !lastWrite->file.Is(existing)) return false;
-    const auto since = takenAt - lastWrite->takenAt;
-    return since >= std::chrono::system_clock::duration::zero() && since < kSameSecondSpan;
+    const auto since = picture.TakenAtMonotonic() - lastWrite->takenAtMonotonic;
+    if (since < std::chrono::steady_clock::duration::zero() || since >= kSameSecondSpan) return false;
+    const auto wallSince = picture.TakenAt() - lastWrite->takenAt;
+    const auto disagreement = wallSince > since ? wallSince - since : since - wallSince;
+    return disagreement <= kClocksAgree;
 }
 
 }  // namespace
@@ -40,11 +48,11 @@ bool FolderItem::SaveAsPNG(const std::shared_ptr<Picture>& pic, float /*gamma*/)
     // A symbolic link under the name goes and the picture takes its place:
     // what the link led to is never written.
     auto mayReplace = [&](const std::string& path, const struct stat& existing) {
-        return S_ISLNK(existing.st_mode) || IsRepeatOfLastWrite(path, existing, picture.TakenAt());
+        return S_ISLNK(existing.st_mode) || IsRepeatOfLastWrite(path, existing, picture);
     };
     auto placed = png::WriteNewFile(path_, image.width, image.height, image.pixels, mayReplace);
     if (!placed) return false;
-    lastWrite = LastWrite{std::move(*placed), picture.TakenAt()};
+    lastWrite = LastWrite{std::move(*placed), picture.TakenAt(), picture.TakenAtMonotonic()};
     return true;
 }
 

@@ -14,7 +14,9 @@ std::shared_ptr<Picture> PictureOf(const Capture& capture) {
     try {
         PixelImage image = capture();
         if (image.width <= 0 || image.height <= 0) return nullptr;
-        return std::make_shared<Picture>(std::move(image), CurrentBackend().Now());
+        Backend& backend = CurrentBackend();
+        const auto monotonic = backend.MonotonicNow();
+        return std::make_shared<Picture>(std::move(image), backend.Now(), monotonic);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -19,18 +19,22 @@ struct PixelImage {
 
 class Picture : public Object {
 public:
-    explicit Picture(PixelImage image, std::chrono::system_clock::time_point takenAt = {})
-        : image_(std::move(image)), takenAt_(takenAt) {}
+    explicit Picture(PixelImage image, std::chrono::system_clock::time_point takenAt = {},
+                     std::chrono::steady_clock::time_point takenAtMonotonic = {})
+        : image_(std::move(image)), takenAt_(takenAt), takenAtMonotonic_(takenAtMonotonic) {}
     int32_t Width() const { return image_.width; }
     int32_t Height() const { return image_.height; }
     const PixelImage& Image() const { return image_; }
     // The wall-clock moment of the capture (the epoch for a picture made otherwise).
     std::chrono::system_clock::time_point TakenAt() const { return takenAt_; }
+    // The same moment on the monotonic clock, read together with it.
+    std::chrono::steady_clock::time_point TakenAtMonotonic() const { return takenAtMonotonic_; }
     std::string ClassName() const override { return "Picture"; }
 
 private:
     PixelImage image_;
     std::chrono::system_clock::time_point takenAt_;
+    std::chrono::steady_clock::time_point takenAtMonotonic_;
 };
 
 class ScreenInfo : public Object {

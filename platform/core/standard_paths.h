@@ -5,9 +5,12 @@
 
 namespace fw::paths {
 
-// XDG_DOCUMENTS_DIR from user-dirs.dirs, else $HOME/Documents; empty without HOME.
+// HOME, else (unset or empty) the user database's home for this user;
+// empty when neither gives one.
+std::string HomePath();
+// XDG_DOCUMENTS_DIR from user-dirs.dirs, else <home>/Documents; empty without a home.
 std::string DocumentsPath();
-// $XDG_CONFIG_HOME, else $HOME/.config; empty when neither can be had.
+// $XDG_CONFIG_HOME, else <home>/.config; empty when neither can be had.
 std::string PreferencesPath();
 
 }  // namespace fw::paths

@@ -40,6 +40,7 @@ public:
     void Run(std::function<void()> started) override;
     void Quit() override;
     std::chrono::system_clock::time_point Now() override;
+    std::chrono::steady_clock::time_point MonotonicNow() override;
 
     std::unique_ptr<fw::WindowPeer> CreateWindowPeer(fw::Window& window) override;
 

@@ -192,5 +192,6 @@ void DesktopBackend::Quit() {
 }
 
 std::chrono::system_clock::time_point DesktopBackend::Now() { return std::chrono::system_clock::now(); }
+std::chrono::steady_clock::time_point DesktopBackend::MonotonicNow() { return std::chrono::steady_clock::now(); }
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 // The process entry of the real binary: the desktop backend over Qt, then the
 // program. Without an X display there is nothing to show: say so and stop.
 #include "app/startup.h"
+#include "platform/core/standard_paths.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/native/x11_monitors.h"
 #include "platform/desktop/session_signals.h"
@@ -39,6 +40,15 @@ int main(int, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quorrel"));
 
     auto backend = std::make_unique<desktop::DesktopBackend>(std::move(input));
+    // Without a home the pictures and the preferences have nowhere to go:
+    // say so plainly and stop.
+    if (fw::paths::HomePath().empty()) {
+        backend->RunMessageBox(
+            "Quorrel cannot find your home folder: HOME is not set, and the user database "
+            "gives none for your user. Without it there is nowhere to keep your "
+            "screenshots and preferences, so Quorrel stops.");
+        return 1;
+    }
     desktop::DesktopBackend* desktopBackend = backend.get();
     fw::InstallBackend(std::move(backend));
     // When the process exits inside the loop, the windows have been closed

@@ -66,7 +66,9 @@ public:
     // the same moment as another fires in the order it was started).
     void Advance(int64_t ms);
     int64_t Elapsed() const;  // virtual ms since the backend was made
-    // The wall-clock moment that virtual time 0 stands for.
+    // The wall-clock moment that virtual time 0 stands for. Set again while
+    // running, it steps the wall clock alone (as NTP or the user does): the
+    // monotonic clock, virtual time itself, goes on undisturbed.
     void SetWallClock(std::chrono::system_clock::time_point t0);
     // Once the application has quit, the clock still moves but no timer fires.
     // Runs real time until pred() holds or timeoutMs passes, polling fd watches
@@ -114,6 +116,7 @@ public:
     void Run(std::function<void()> started) override;
     void Quit() override;
     std::chrono::system_clock::time_point Now() override;
+    std::chrono::steady_clock::time_point MonotonicNow() override;
     std::unique_ptr<WindowPeer> CreateWindowPeer(Window& window) override;
     void RunMessageBox(const std::string& text) override;
     int RunMessageDialog(MessageDialog& dialog) override;

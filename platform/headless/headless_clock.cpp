@@ -51,6 +51,10 @@ std::chrono::system_clock::time_point Headless::Now() {
     return impl_->wallZero + std::chrono::milliseconds(impl_->now);
 }
 
+std::chrono::steady_clock::time_point Headless::MonotonicNow() {
+    return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(impl_->now);
+}
+
 Backend::WatchId Headless::WatchFd(int fd, FdInterest interest, std::function<void(bool, bool)> fn) {
     WatchId id = impl_->nextWatch++;
     impl_->watches[id] = Impl::Watch{fd, interest, std::move(fn)};

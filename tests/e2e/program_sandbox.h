@@ -42,6 +42,8 @@ public:
 
     // An environment variable for later starts, over the sandbox's own.
     void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
+    // A variable of the sandbox's own that later starts go without.
+    void UnsetEnvironment(const std::string& name) { environment_[name] = std::nullopt; }
 
     // Starts the program; an empty display starts it with none.
     std::unique_ptr<ChildProcess> Start(const std::string& displayName) const;
@@ -51,7 +53,7 @@ private:
     bool UrlHandlerRunning() const;
     fs::path root_;
     fs::path binary_;
-    std::map<std::string, std::string> environment_;
+    ChildProcess::Environment environment_;
     bool keep_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,6 +188,27 @@ TEST_F(FilesTest, SpecialFoldersFollowHomeAndXdg) {
     EXPECT_EQ(paths::DocumentsPath(), dir.string() + "/Papiere");
     std::ofstream(dir / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"/docs\"\nXDG_DOCUMENTS_DIR=relative\n";
     EXPECT_EQ(paths::DocumentsPath(), dir.string() + "/Documents");
+    // The value as the shell's double quotes read it.
+    struct Quoted {
+        const char* line;
+        std::string folder;
+    };
+    const Quoted quoted[] = {
+        {R"(XDG_DOCUMENTS_DIR="$HOME/Mes \"docs\"")", dir.string() + "/Mes \"docs\""},
+        {R"(XDG_DOCUMENTS_DIR="$HOME/a\\b\$c\`d")", dir.string() + "/a\\b$c`d"},
+        {R"(XDG_DOCUMENTS_DIR="$HOME/a\b")", dir.string() + "/a\\b"},  // kept before another character
+        {R"(XDG_DOCUMENTS_DIR="/x/\$HOME")", "/x/$HOME"},
+        {R"(XDG_DOCUMENTS_DIR="$HOME")", dir.string()},
+        // Values the folder cannot come from: the default.
+        {R"(XDG_DOCUMENTS_DIR="\$HOME/x")", dir.string() + "/Documents"},
+        {R"(XDG_DOCUMENTS_DIR="$HOMEWORK/x")", dir.string() + "/Documents"},
+        {R"(XDG_DOCUMENTS_DIR="$HOME/unclosed\")", dir.string() + "/Documents"},
+        {R"(XDG_DOCUMENTS_DIR="$HOME/a"b)", dir.string() + "/Documents"},
+    };
+    for (const Quoted& q : quoted) {
+        std::ofstream(dir / ".config/user-dirs.dirs") << q.line << "\n";
+        EXPECT_EQ(paths::DocumentsPath(), q.folder) << q.line;
+    }
     fs::remove(dir / ".config/user-dirs.dirs");
     ASSERT_EQ(mkfifo((dir / ".config/user-dirs.dirs").c_str(), 0644), 0);
     EXPECT_EQ(paths::DocumentsPath(), dir.string() + "/Documents");  // not waited on
@@ -194,9 +216,16 @@ TEST_F(FilesTest, SpecialFoldersFollowHomeAndXdg) {
     EXPECT_EQ(PreferencesFolder()->NativePath(), (dir / "cfg").string());
     EXPECT_EQ(paths::DocumentsPath(), dir.string() + "/Documents");  // no user-dirs.dirs there
     ::unsetenv("XDG_CONFIG_HOME");
-    ::setenv("HOME", "", 1);
-    EXPECT_EQ(DocumentsFolder(), nullptr);
-    EXPECT_EQ(PreferencesFolder(), nullptr);
+    // HOME empty or unset: the home the user database gives, as the C
+    // library and GLib find it.
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    for (bool unset : {false, true}) {
+        if (unset) ::unsetenv("HOME");
+        else ::setenv("HOME", "", 1);
+        EXPECT_EQ(paths::HomePath(), user->pw_dir);
+        EXPECT_EQ(paths::PreferencesPath(), std::string(user->pw_dir) + "/.config");
+    }
     EXPECT_EQ(ResourcesFolder(), nullptr);  // headless default: none
     backend.SetDocumentsPath((dir / "docs").string());
     EXPECT_EQ(DocumentsFolder()->NativePath(), (dir / "docs").string());

@@ -277,6 +277,58 @@ TEST_F(PrefsFileTest, SavingKeepsThePermissionsAndTheUsersFilesBeside) {
         EXPECT_TRUE(fs::exists(PrefsDir() / name)) << name;
 }
 
+// The preferences file kept as a link (a dotfiles folder's file) that leads
+// to no file yet: the save creates the file it names and the link stays;
+// where the link cannot be followed to a folder, it is left as it was.
+TEST_F(PrefsFileTest, ALinkToAFileNotThereYetIsSavedThroughOrLeftAlone) {
+    const fs::path dotfiles = Home() / "dotfiles";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<fs::path, fs::path>> links;  // (link, where it leads), the preferences file's first
+        fs::path saved;                                    // the file that gets the text; empty: none
+    };
+    const Case cases[] = {
+        {"to a file in a folder", {{PrefsPath(), dotfiles / "quorrel.txt"}}, dotfiles / "quorrel.txt"},
+        {"relative", {{PrefsPath(), "../dotfiles/quorrel.txt"}}, dotfiles / "quorrel.txt"},
+        {"through another link",
+         {{PrefsPath(), Home() / "via"}, {Home() / "via", "dotfiles/quorrel.txt"}},
+         dotfiles / "quorrel.txt"},
+        {"into a missing folder", {{PrefsPath(), Home() / "missing/quorrel.txt"}}, {}},
+        {"to itself", {{PrefsPath(), PrefsPath()}}, {}},
+        {"in a loop", {{PrefsPath(), Home() / "a"}, {Home() / "a", PrefsPath()}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dotfiles);
+        fs::create_directories(dotfiles);
+        for (const auto& [link, to] : c.links) {
+            fs::remove(link);
+            fs::create_symlink(to, link);
+        }
+        NewBackend();
+        Run([&](Headless& h) {
+            h.CloseWindow(ControlPanel());
+            EXPECT_TRUE(h.Quitting());
+            EXPECT_TRUE(h.Log().messageBoxes.empty());
+        });
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(link)) << link << " was replaced";
+            std::error_code error;
+            EXPECT_EQ(fs::read_symlink(link, error), to);
+        }
+        if (!c.saved.empty()) {
+            EXPECT_EQ(ReadFile(c.saved), "#Window1Position 150,150\n#MyPeriod 300\n#Sound True\n");
+        }
+        std::vector<fs::path> made;
+        for (const auto& e : fs::recursive_directory_iterator(Home()))
+            if (fs::is_regular_file(e.symlink_status()) &&
+                e.path().filename().string().find("quorrel.txt") != std::string::npos)
+                made.push_back(e.path());
+        EXPECT_EQ(made, c.saved.empty() ? std::vector<fs::path>{} : std::vector<fs::path>{c.saved});
+        for (const auto& [link, to] : c.links) fs::remove(link);
+    }
+}
+
 // --- a save that fails ----------------------------------------------------------
 
 // What stands in the way of a save: set up just before the Control Panel

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <set>
+
 namespace quorrel::test {
 namespace {
 
@@ -162,6 +164,40 @@ TEST_F(ScreenshotFolderTest, TheHeldChordReplacesItsOwnPictureWithinTheSecondAnd
         else EXPECT_EQ(ReadFile(ScreenshotsDir() / name), "another moment");
         EXPECT_EQ(ColourOf("2014 03 07   15 04 05 (2).png"), kSecond);
         EXPECT_TRUE(hl().Log().messageBoxes.empty());
+    }
+}
+
+// The wall clock stepped back after a capture (NTP, chrony) so that the next
+// one shows the same second: it was taken a whole period later on the
+// monotonic clock, so it replaces nothing.
+TEST_F(ScreenshotFolderTest, AWallClockSteppedBackReplacesNoPictureOfAnEarlierMoment) {
+    struct Case {
+        int period;                  // seconds between automatic captures
+        std::vector<int> stepsBack;  // ms, the step after each capture but the last
+    };
+    const Case cases[] = {{1, {100, 900, 500, 300, 700, 200}}, {5, {4900, 4900}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("period " + std::to_string(c.period));
+        fs::remove_all(ScreenshotsDir());
+        WritePrefs("#MyPeriod " + std::to_string(c.period) + "\n");
+        FreshBackend();
+        const size_t captures = c.stepsBack.size() + 1;
+        Run([&](Headless& h) {
+            h.Click(ControlPanel(), "Checkbox1");
+            for (size_t i = 0; i < captures; ++i) {
+                h.SetScreen(SolidScreen(8, 6, 0x100000 + static_cast<uint32_t>(i)));
+                h.Advance(c.period * 1000);
+                if (i < c.stepsBack.size()) SetNow(h, h.Now() - milliseconds(c.stepsBack[i]));
+            }
+            h.CloseWindow(ControlPanel());
+        });
+        ASSERT_EQ(hl().Log().capturesDisplay.size(), captures);
+        const auto names = ListScreenshots();
+        ASSERT_EQ(names.size(), captures);
+        std::set<uint32_t> colours;
+        for (const auto& name : names) colours.insert(ColourOf(name));
+        for (size_t i = 0; i < captures; ++i)
+            EXPECT_EQ(colours.count(0x100000 + static_cast<uint32_t>(i)), 1u) << "capture " << i << " lost";
     }
 }
 
