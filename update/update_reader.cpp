@@ -55,9 +55,8 @@ std::optional<int> CompareVersion(const std::string& version, int32_t major, int
     for (int32_t k = 1; k <= 3; ++k) {
         double offered = 0;
         if (k <= pieces) {
-            const std::string field = StringTrim(StringNthField(version, ".", k));
-            if (!AllDigits(field)) return std::nullopt;
-            offered = StringVal(field);
+            if (!AllDigits(StringTrim(StringNthField(version, ".", k)))) return std::nullopt;
+            offered = VersionField(version, k);
         }
         const double own = RuntimeCvtSInt32ToReal64(running[k - 1]);
         if (offered != own) return offered < own ? -1 : 1;
