@@ -65,6 +65,7 @@ protected:
         input->Tap({XK_Return});  // "Check Now"
         selfTest = x->WaitForTitle("Self Test");
         ASSERT_TRUE(selfTest) << "no Self Test window appeared";
+        firstPress = std::chrono::steady_clock::now();
         // "Check for Updates", pressed again until the request comes: a click
         // before the window manager has placed the window lands beside it,
         // and once the check runs its modal Update window takes no second.
@@ -161,6 +162,8 @@ protected:
 
     quorrel::test::HttpServer server;
     std::optional<TopLevel> selfTest;
+    // Just before the first press of "Check for Updates": no earlier than the request's start.
+    std::chrono::steady_clock::time_point firstPress;
 };
 
 }  // namespace e2e

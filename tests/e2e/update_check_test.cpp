@@ -50,8 +50,8 @@ struct ErrorReply {
     UpdateCheck::ServerReply reply;
     int code;
     bool shortLimits = false;
-    // The error comes no sooner than this after the request was seen (the
-    // limit less the time it takes to see the request).
+    // The error comes no sooner than this after the button was pressed (the
+    // limit that ends it, less a timer's imprecision).
     int atLeastMs = 0;
 };
 void PrintTo(const ErrorReply& r, std::ostream* out) { *out << r.name; }
@@ -61,12 +61,11 @@ class ErrorRoad : public UpdateCheck, public ::testing::WithParamInterface<Error
 TEST_P(ErrorRoad, ReportsTheCodeAndClosesBothWindows) {
     const ErrorReply& r = GetParam();
     StartCheckWithReply(r.reply, r.shortLimits ? kShortLimits : std::map<std::string, std::string>{});
-    const auto asked = std::chrono::steady_clock::now();
     auto message = WaitForMessage(30s);
     ASSERT_TRUE(message) << "no message appeared";
     const auto tookMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count();
-    std::cerr << r.name << ": the message came " << tookMs << " ms after the request\n";
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - firstPress).count();
+    std::cerr << r.name << ": the message came " << tookMs << " ms after the button was pressed\n";
     EXPECT_GE(tookMs, r.atLeastMs) << "the check ended before its limit";
     EXPECT_FALSE(x->FindByTitle("New version available!")) << "offered as an upgrade";
     const auto text = CopiedText(*message);
@@ -88,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
             UpdateCheck::ServerReply::Ok("<!DOCTYPE html><html><head><title>Hotel Wi-Fi</title></head>"
                                          "<body><form action=\"/login\"><button>Sign in</button></form></body></html>"),
             600},
-        ErrorReply{"NeverAnswers", UpdateCheck::ServerReply::Silent(), 104, true, 1000},
+        ErrorReply{"NeverAnswers", UpdateCheck::ServerReply::Silent(), 104, true, 1450},
         ErrorReply{"FewerBytesThanPromised",
                    UpdateCheck::ServerReply::ShortOfItsLength(500, "<CurrentVersion>2.0.0</CurrentVersion>"),
                    104,
                    true,
-                   1000},
+                   1450},
         // A byte every 300 ms never stalls: the time limit ends it.
         ErrorReply{"AByteAtATime",
                    UpdateCheck::ServerReply::Ok("<CurrentVersion>2.0.0</CurrentVersion><Description>Faster captures, "
@@ -101,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                        .Trickled(300),
                    104,
                    true,
-                   2500}),
+                   3950}),
     [](const ::testing::TestParamInfo<ErrorReply>& info) { return std::string(info.param.name); });
 
 }  // namespace
