@@ -21,22 +21,37 @@ void updateWindow::Event_Open() {
     NotNil(Window1Instance())->SetFocus();
 }
 
-void updateWindow::hp_PageReceived(std::shared_ptr<HTTPSocket> /*sender*/, std::string /*URL*/, int32_t /*HTTPStatus*/,
+void updateWindow::hp_PageReceived(std::shared_ptr<HTTPSocket> sender, std::string /*URL*/, int32_t HTTPStatus,
                                    std::shared_ptr<InternetHeaders> /*headers*/, std::string content) {
+    // An error page (a missing file, a failing server) is no update file,
+    // whatever its body holds; a reply without a status line (0) is judged
+    // by its body alone.
+    if (HTTPStatus != 0 && (HTTPStatus < 200 || HTTPStatus > 299)) {
+        hp_Error(sender, HTTPStatus);
+        return;
+    }
     if (RuntimeStringCompare(content, "") == 0) {
         NotNil(updateWindowInstance())->Close();
+        return;
+    }
+    // A page without the element (a network's sign-in page) is no update file either.
+    if (!HasElement(content, "CurrentVersion")) {
+        hp_Error(sender, kNoCurrentVersion);
         return;
     }
     std::string version = returnValue(content, "CurrentVersion");
     std::string description = returnValue(content, "Description");
     bool free = RuntimeStringCompare(returnValue(content, "Free"), "Yes") == 0;
-    ProgressBar1()->Visible(false);
 
     auto app = NotNil(AppInstance());
-    bool current = RuntimeCvtSInt32ToReal64(app->MajorVersion()) == VersionField(version, 1) &&
-                   RuntimeCvtSInt32ToReal64(app->MinorVersion()) == VersionField(version, 2) &&
-                   RuntimeCvtSInt32ToReal64(app->BugVersion()) == VersionField(version, 3);
-    if (current) {
+    const auto order = CompareVersion(version, app->MajorVersion(), app->MinorVersion(), app->BugVersion());
+    if (!order) {
+        hp_Error(sender, kVersionNotNumbers);
+        return;
+    }
+    ProgressBar1()->Visible(false);
+    // Only a higher version is an upgrade: an equal or a lower one is current.
+    if (*order <= 0) {
         StaticText1()->Text("This version is current.");
         StaticText1()->Refresh(true);
         if (!automaticCheck) RuntimeMsgBox("You are using the current version. No update is available.");

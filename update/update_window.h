@@ -4,6 +4,8 @@
 
 #include "platform/framework.h"
 
+#include <optional>
+
 namespace quorrel {
 using namespace fw;
 
@@ -41,6 +43,9 @@ public:
     virtual void askUpgrade(const std::string& version, const std::string& description, const std::string& downloadURL,
                             bool free);
     virtual std::string returnValue(const std::string& text, const std::string& name);
+    // Whether the text holds an element of that name: its opening tag and a
+    // closing tag after it.
+    bool HasElement(const std::string& text, const std::string& name);
     std::string ClassName() const override { return "updateWindow.updateWindow"; }
 };
 
@@ -51,6 +56,15 @@ void _wrapper_hpClassDefiner();
 
 // Version field k (from 1) of a version text such as "1.3.0", as a number.
 double VersionField(const std::string& version, int32_t field);
+
+// The version on offer against the running one: below 0, 0 or above 0 as it
+// is lower, equal or higher; nothing when a field it needs is not a number.
+std::optional<int> CompareVersion(const std::string& version, int32_t major, int32_t minor, int32_t bug);
+
+// Codes of the communication-error message for a reply that is no update
+// file (a reply with an error status shows its status).
+constexpr int32_t kNoCurrentVersion = 600;   // no CurrentVersion element
+constexpr int32_t kVersionNotNumbers = 601;  // a CurrentVersion that is not numbers
 
 // Where the update file lives, and the maker's home page, from the bundle.
 std::string UpdateFileURL();

@@ -41,6 +41,10 @@ struct BundleInfo {
     std::string updateHost;  // the maker's update server (HTTP)
     int32_t updatePort = 0;  // 0: none named
     std::string homePage, mailAddress;
+    // An HTTP request ends when no byte has come for the stall limit, or when
+    // it is not done at the time limit; the keys exist so that tests can
+    // shorten them.
+    int32_t httpStallMs = 30000, httpTimeLimitMs = 60000;
 };
 const BundleInfo& GetBundleInfo();
 

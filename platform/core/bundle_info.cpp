@@ -48,6 +48,8 @@ BundleInfo ReadBundle() {
         else if (key == "UpdatePort") info.updatePort = ToInt(value);
         else if (key == "HomePage") info.homePage = value;
         else if (key == "MailAddress") info.mailAddress = value;
+        else if (key == "HttpStallMs" && ToInt(value) > 0) info.httpStallMs = ToInt(value);
+        else if (key == "HttpTimeLimitMs" && ToInt(value) > 0) info.httpTimeLimitMs = ToInt(value);
     }
     return info;
 }

@@ -1,7 +1,5 @@
 #include "platform/framework.h"
 
-#include <strings.h>
-
 namespace fw {
 
 void InternetHeaders::AppendHeader(const std::string& name, const std::string& value) {
@@ -9,8 +7,9 @@ void InternetHeaders::AppendHeader(const std::string& name, const std::string& v
 }
 
 std::string InternetHeaders::Value(const std::string& name) const {
+    // Header names are ASCII: folded as such, whatever the C locale says.
     for (const auto& [n, v] : entries_)
-        if (strcasecmp(n.c_str(), name.c_str()) == 0) return v;
+        if (RuntimeStringCompare(n, name) == 0) return v;
     return "";
 }
 

@@ -59,8 +59,8 @@ void HttpMulti::ReleaseIfIdle() {
     if (transfers_ == 0 && driving_ == 0) TheMulti().reset();  // destroys this
 }
 
-int HttpMulti::SocketCallback(CURL* /*easy*/, curl_socket_t fd, int what, void* self, void* /*socketData*/) {
-    static_cast<HttpMulti*>(self)->Watch(fd, what);
+int HttpMulti::SocketCallback(CURL* easy, curl_socket_t fd, int what, void* self, void* /*socketData*/) {
+    static_cast<HttpMulti*>(self)->Watch(easy, fd, what);
     return 0;
 }
 
@@ -73,7 +73,7 @@ Backend* HttpMulti::OwnBackend() const {
     return HasBackend() && generation_ == detail::BackendGeneration() ? &CurrentBackend() : nullptr;
 }
 
-void HttpMulti::Watch(curl_socket_t fd, int what) {
+void HttpMulti::Watch(CURL* easy, curl_socket_t fd, int what) {
     Backend* own = OwnBackend();
     if (closing_ || !own) return;
     Backend& backend = *own;
@@ -82,7 +82,9 @@ void HttpMulti::Watch(curl_socket_t fd, int what) {
         backend.UnwatchFd(it->second);
         watches_.erase(it);
     }
+    owners_.erase(fd);
     if (what == CURL_POLL_REMOVE) return;
+    owners_[fd] = easy;
     FdInterest interest;
     interest.read = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
     interest.write = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
@@ -111,6 +113,16 @@ void HttpMulti::ScheduleTimeout(long timeoutMs) {
 
 void HttpMulti::Drive(curl_socket_t fd, int flags) {
     ++driving_;
+    // Bytes to read are the transfer's progress, whether or not they make a
+    // whole header line or a piece of body that curl hands over.
+    if (flags & CURL_CSELECT_IN) {
+        auto owner = owners_.find(fd);
+        HttpTransfer* transfer = nullptr;
+        if (owner != owners_.end() &&
+            curl_easy_getinfo(owner->second, CURLINFO_PRIVATE, reinterpret_cast<char**>(&transfer)) == CURLE_OK &&
+            transfer)
+            transfer->Progressed();
+    }
     int running = 0;
     curl_multi_socket_action(multi_, fd, flags, &running);
     DeliverFinished();

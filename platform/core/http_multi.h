@@ -28,7 +28,7 @@ private:
     HttpMulti();
     static int SocketCallback(CURL* easy, curl_socket_t fd, int what, void* self, void* socketData);
     static int TimerCallback(CURLM* multi, long timeoutMs, void* self);
-    void Watch(curl_socket_t fd, int what);
+    void Watch(CURL* easy, curl_socket_t fd, int what);
     void ScheduleTimeout(long timeoutMs);
     void Drive(curl_socket_t fd, int flags);
     void DeliverFinished();
@@ -43,7 +43,8 @@ private:
     Backend::TimerId timer_ = 0;
     bool timerRunning_ = false;
     int transfers_ = 0;
-    int driving_ = 0;  // nesting of Drive: a modal run inside an event drives again
+    int driving_ = 0;                        // nesting of Drive: a modal run inside an event drives again
+    std::map<curl_socket_t, CURL*> owners_;  // the transfer each watched socket belongs to
     bool closing_ = false;
 };
 

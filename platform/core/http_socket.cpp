@@ -40,6 +40,7 @@ void HTTPSocket::Get(const std::string& url) {
         }
         curl_url_cleanup(u);
     }
+    bytesReceived_ = 0;
     transfer_ = std::make_unique<HttpTransfer>(*this, url);
 }
 

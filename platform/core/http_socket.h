@@ -48,6 +48,8 @@ public:
     // The request headers that will be sent (after the defaults).
     const std::shared_ptr<InternetHeaders>& RequestHeaders() const { return requestHeaders_; }
     bool Busy() const;
+    // Bytes of the reply (head and body) that the latest request has received so far.
+    size_t BytesReceived() const { return bytesReceived_; }
     static constexpr size_t kMaxBody = 1 << 20;  // a longer body is cut here
 
     using PageReceivedHandler = std::function<void(std::shared_ptr<HTTPSocket>, std::string, int32_t,
@@ -67,6 +69,7 @@ private:
     void Failed(int32_t code);
     std::shared_ptr<InternetHeaders> requestHeaders_;
     std::unique_ptr<class HttpTransfer> transfer_;
+    size_t bytesReceived_ = 0;
 };
 
 }  // namespace fw

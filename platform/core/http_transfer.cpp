@@ -1,21 +1,15 @@
 #include "platform/core/http_transfer.h"
 
 #include "platform/core/http_multi.h"
+#include "platform/core/runtime_state.h"
 
 #include <curl/urlapi.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace fw {
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
@@ -64,12 +58,60 @@ HttpTransfer::HttpTransfer(HTTPSocket& socket, std::string url)
     Configure();
     multi.Add(easy_);
     running_ = true;
+    StartLimits();
 }
 
 HttpTransfer::~HttpTransfer() {
+    StopLimits();
     if (running_) HttpMulti::Instance().Remove(easy_);
     curl_easy_cleanup(easy_);
     curl_slist_free_all(headerList_);
+}
+
+Backend* HttpTransfer::OwnBackend() const {
+    return HasBackend() && generation_ == detail::BackendGeneration() ? &CurrentBackend() : nullptr;
+}
+
+void HttpTransfer::StartLimits() {
+    generation_ = detail::BackendGeneration();
+    Backend* backend = OwnBackend();
+    if (!backend) return;
+    const BundleInfo& bundle = GetBundleInfo();
+    stallMs_ = bundle.httpStallMs;
+    limitTimer_ = backend->StartTimer(bundle.httpTimeLimitMs, false, [this] {
+        limitRunning_ = false;
+        TimedOut();
+    });
+    limitRunning_ = true;
+    StartStallTimer(*backend);
+}
+
+void HttpTransfer::StartStallTimer(Backend& backend) {
+    stallTimer_ = backend.StartTimer(stallMs_, false, [this] {
+        stallRunning_ = false;
+        TimedOut();
+    });
+    stallRunning_ = true;
+}
+
+void HttpTransfer::TimedOut() {
+    End([](HTTPSocket& socket) { socket.Failed(kHttpErrorTimeout); });
+}
+
+void HttpTransfer::Progressed() {
+    if (!stallRunning_) return;
+    Backend* backend = OwnBackend();
+    if (!backend) return;
+    backend->StopTimer(stallTimer_);
+    StartStallTimer(*backend);
+}
+
+void HttpTransfer::StopLimits() {
+    if (Backend* backend = OwnBackend()) {
+        if (stallRunning_) backend->StopTimer(stallTimer_);
+        if (limitRunning_) backend->StopTimer(limitTimer_);
+    }
+    stallRunning_ = limitRunning_ = false;
 }
 
 void HttpTransfer::Configure() {
@@ -96,7 +138,7 @@ void HttpTransfer::Configure() {
     // The socket's own headers replace curl's; a GET has no body, so the
     // body's length and type are not sent.
     for (const auto& [name, value] : socket_.RequestHeaders()->Entries()) {
-        std::string lower = Lower(name);
+        std::string lower = StringLCase(name);  // ASCII folding, whatever the locale
         if (lower == "content-length" || lower == "content-type") continue;
         headerList_ = curl_slist_append(headerList_, (name + ": " + value).c_str());
     }
@@ -112,6 +154,7 @@ void HttpTransfer::Configure() {
 size_t HttpTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<HttpTransfer*>(self);
     size_t n = size * count;
+    t->socket_.bytesReceived_ += n;
     size_t room = HTTPSocket::kMaxBody - t->body_.size();
     if (n > room) {
         // Keep what fits and stop reading: memory stays bounded.
@@ -131,6 +174,7 @@ int HttpTransfer::OnConnected(void* self, char* /*serverIp*/, char* /*localIp*/,
 size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<HttpTransfer*>(self);
     size_t n = size * count;
+    t->socket_.bytesReceived_ += n;
     std::string line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         // A status line starts the headers afresh.
@@ -154,6 +198,17 @@ size_t HttpTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
 }
 
 void HttpTransfer::Done(CURLcode result) {
+    // Once connected, whatever curl made of the reply (cut short, a header
+    // too long for it, no reply at all), what arrived is the page.
+    const bool page = connected_ || result == CURLE_OK;
+    End([&](HTTPSocket& socket) {
+        if (page) socket.Finished(url_, status_, replyHeaders_, std::move(body_));
+        else socket.Failed(HttpErrorCode(result));
+    });
+}
+
+void HttpTransfer::End(const std::function<void(HTTPSocket&)>& report) {
+    StopLimits();
     HttpMulti::Instance().Remove(easy_);
     running_ = false;
     HTTPSocket& socket = socket_;
@@ -161,15 +216,12 @@ void HttpTransfer::Done(CURLcode result) {
     // this transfer and the socket alive until the event has run.
     std::shared_ptr<Object> keepSocket = socket.weak_from_this().lock();
     std::unique_ptr<HttpTransfer> self = std::move(socket.transfer_);
-    // A reply for a window that has closed meanwhile is dropped.
+    // An end for a window that has closed meanwhile is dropped.
     if (hadOwner_) {
         auto window = socket.Window();
         if (!window || !window->IsOpen()) return;
     }
-    // Once connected, whatever curl made of the reply (cut short, a header
-    // too long for it, no reply at all), what arrived is the page.
-    if (connected_ || result == CURLE_OK) socket.Finished(url_, status_, replyHeaders_, std::move(body_));
-    else socket.Failed(HttpErrorCode(result));
+    report(socket);
 }
 
 }  // namespace fw

@@ -10,7 +10,6 @@
 #include <iostream>
 
 #include "tests/e2e/update_check_fixture.h"
-#include "tests/e2e/x_clipboard.h"
 
 namespace e2e {
 namespace {
@@ -86,7 +85,7 @@ TEST_P(UpgradeDialog, ShowsTheReplyAsWrittenQuicklyAndOnScreen) {
     ASSERT_TRUE(dialog) << "no upgrade dialog appeared";
     // Reported only: a busy machine makes any time taken here late.
     std::cerr << reply.name << ": the dialog opened " << openMs << " ms after the request\n";
-    Pause(300ms);
+    EXPECT_TRUE(WaitForPainted(*dialog)) << "the dialog was never drawn";
     WritePng(ReadScreen(x->display()), (sandbox->Root() / "upgrade-dialog.png").string());
 
     // Whole on the screen, frame and buttons included.
@@ -108,11 +107,7 @@ TEST_P(UpgradeDialog, ShowsTheReplyAsWrittenQuicklyAndOnScreen) {
     // The texts as their characters, the whole description included. The
     // copy comes after the clicks, so once it is there every click has been
     // handled, and any URL a click opened has had its handler started.
-    x->Focus(dialog->id);
-    Pause(50ms);
-    input->Tap({XK_Control_L, XK_c});
-    std::optional<std::string> copied;
-    PollUntil([&] { return (copied = ReadClipboard(x->display(), 1s)).has_value(); }, 5s, 100ms);
+    const std::optional<std::string> copied = CopiedText(*dialog);
     EXPECT_TRUE(copied) << "nothing came from the clipboard";
     const std::vector<std::string> opened = sandbox->OpenedUrlsWhenHandled();
     EXPECT_TRUE(opened.empty()) << "a click opened " << opened[0];
@@ -130,8 +125,7 @@ TEST_P(UpgradeDialog, ShowsTheReplyAsWrittenQuicklyAndOnScreen) {
     EXPECT_LT(peak, kMemoryBoundKiB) << "the program grew to " << peak << " KiB";
 
     // Escape is the dialog's cancel: it closes, and the Update window with it.
-    x->Focus(dialog->id);
-    Pause(50ms);
+    EXPECT_TRUE(FocusAndWait(dialog->id));
     input->Tap({XK_Escape});
     EXPECT_TRUE(x->WaitUntilGone(dialog->id)) << "Escape did not close the dialog";
     EXPECT_TRUE(PollUntil([&] { return !x->FindByTitle("Update"); }, 5s)) << "the Update window stayed open";
@@ -144,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, UpgradeDialog,
     ::testing::Values(
         Reply{"Links",
-              kLink + "2.0.0</a>",
+              "2.0.0 " + kLink + "beta</a>",
               kLink + kNotes + kNotes + kNotes + kNotes + kNotes + kNotes + "</a> &amp; <b>bold</b> &lt;3"},
         Reply{"ImageOfEndlessZeros", "2.0.0", "Faster captures.<img src=\"/dev/zero\"> <i>Done</i>"},
         Reply{"ImageFromAPipeNobodyWrites",

@@ -28,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(content.find(value) != std::string::npos, "a value is a piece of the reply");
         for (int32_t field = 0; field <= 4; ++field)
             Require(!std::isnan(quorrel::VersionField(value, field)), "a version field is a number");
+        // The comparison reads the same outside bytes: an order or none, and
+        // an equal version has the running numbers.
+        const auto order = quorrel::CompareVersion(value, 1, 3, 0);
+        if (order && *order == 0)
+            Require(quorrel::VersionField(value, 1) == 1 && quorrel::VersionField(value, 2) == 3,
+                    "an equal version has the running numbers");
     }
     return 0;
 }

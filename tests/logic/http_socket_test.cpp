@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -144,6 +148,56 @@ TEST_F(HttpSocketTest, ReplyHeadersAreHandedOver) {
     EXPECT_EQ(page->headers->Value("Content-Length"), "3");
 }
 
+// A Turkish locale, compiled into a folder of the test's own (LOCPATH), in
+// force for the object's life: there "I" and "i" are not each other's case.
+class TurkishLocale {
+public:
+    TurkishLocale() {
+        if (const char* now = std::setlocale(LC_ALL, nullptr)) before_ = now;
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorrel-locale-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        dir_ = pattern;
+        const std::string command = "localedef -i tr_TR -f UTF-8 '" + dir_ + "/tr_TR.UTF-8' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return;
+        setenv("LOCPATH", dir_.c_str(), 1);
+        active_ = std::setlocale(LC_ALL, "tr_TR.UTF-8") != nullptr;
+    }
+    ~TurkishLocale() {
+        std::setlocale(LC_ALL, before_.c_str());
+        unsetenv("LOCPATH");
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    TurkishLocale(const TurkishLocale&) = delete;
+    TurkishLocale& operator=(const TurkishLocale&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    std::string before_ = "C";
+    std::string dir_;
+    bool active_ = false;
+};
+
+// Header names are ASCII: they match whatever their case, under any locale.
+TEST_F(HttpSocketTest, HeaderNamesMatchInAnyCaseUnderATurkishLocale) {
+    TurkishLocale turkish;
+    ASSERT_TRUE(turkish.Active()) << "no tr_TR.UTF-8 locale could be made (localedef, the locales package)";
+    ASSERT_NE(std::tolower('I'), 'i') << "the locale does not show the fault";
+
+    InternetHeaders headers;
+    headers.AppendHeader("CONTENT-DISPOSITION", "inline");
+    headers.AppendHeader("x-filler", "f");
+    EXPECT_EQ(headers.Value("Content-Disposition"), "inline");
+    EXPECT_EQ(headers.Value("X-FILLER"), "f");
+    EXPECT_EQ(headers.Value("X-F\xc4\xb0LLER"), "") << "only ASCII letters fold";
+
+    // A reply's headers read the same way.
+    server.SetReply(HttpServer::Reply::Raw("HTTP/1.0 200 OK\r\nX-FILLER: f\r\n\r\nbody"));
+    socket->Get(Url(server.Port()));
+    ASSERT_TRUE(WaitForEvent());
+    ASSERT_TRUE(page && page->headers);
+    EXPECT_EQ(page->headers->Value("x-filler"), "f");
+}
+
 TEST_F(HttpSocketTest, HeadersKeptAreBounded) {
     server.SetReply(HttpServer::Reply::HugeHeaders(100 * 1024, 90, kUpdateFile));
     socket->Get(Url(server.Port()));
@@ -196,7 +250,69 @@ TEST_F(HttpSocketTest, SilentServerKeepsTheLoopRunningUntilClosed) {
     EXPECT_FALSE(socket->Busy());
     EXPECT_TRUE(server.WaitFor([](const HttpServer& s) { return s.ClientCloses() == 1; }, 5000));
     backend->RunUntil([] { return false; }, 100);
+    backend->Advance(120000);  // past every limit of the request that was ended
     EXPECT_EQ(events, 0);
+}
+
+// A request ends on the monotonic (here virtual) clock: after 30 s without a
+// byte, or 60 s after it started however steadily the bytes come.
+constexpr int32_t kTimedOut = 104;
+constexpr int64_t kStallMs = 30000, kTimeLimitMs = 60000;
+
+struct StallCase {
+    const char* name;
+    HttpServer::Reply reply;
+};
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class HttpStallTest : public HttpSocketTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(HttpStallTest, NoByteFor30SecondsEndsWithTheTimeoutCode) {
+    server.SetReply(GetParam().reply);
+    socket->Get(Url(server.Port()));
+    const size_t expected = GetParam().reply.bytes.size();
+    ASSERT_TRUE(
+        backend->RunUntil([&] { return server.RequestCount() == 1 && socket->BytesReceived() == expected; }, 5000));
+    backend->Advance(kStallMs - 1000);
+    EXPECT_EQ(events, 0) << "ended before 30 s without a byte";
+    EXPECT_TRUE(socket->Busy());
+    backend->Advance(1000);
+    EXPECT_FALSE(page.has_value());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, kTimedOut);
+    EXPECT_FALSE(socket->Busy());
+    EXPECT_TRUE(server.WaitFor([](const HttpServer& s) { return s.ClientCloses() == 1; }, 5000));
+    backend->Advance(kTimeLimitMs);
+    EXPECT_EQ(events, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, HttpStallTest,
+    ::testing::Values(StallCase{"NeverAnswers", HttpServer::Reply::Silent()},
+                      StallCase{"HeadThenNothing", HttpServer::Reply::ShortOfItsLength(100, "")},
+                      StallCase{"FewerBytesThanPromised",
+                                HttpServer::Reply::ShortOfItsLength(100, "<CurrentVersion>1.3.0</Curr")}),
+    [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HttpSocketTest, AByteASecondEndsAtTheTimeLimit) {
+    const HttpServer::Reply head = HttpServer::Reply::ShortOfItsLength(1000, "");
+    server.SetReply(head);
+    socket->Get(Url(server.Port()));
+    const int64_t started = backend->Elapsed();
+    size_t received = head.bytes.size();
+    ASSERT_TRUE(backend->RunUntil([&] { return socket->BytesReceived() == received; }, 5000));
+    while (backend->Elapsed() - started < kTimeLimitMs - 2000) {
+        server.Send("x");
+        ++received;
+        ASSERT_TRUE(backend->RunUntil([&] { return socket->BytesReceived() == received; }, 5000));
+        ASSERT_EQ(events, 0) << "ended after " << backend->Elapsed() - started << " ms although bytes came";
+        backend->Advance(1000);
+    }
+    EXPECT_EQ(events, 0);
+    backend->Advance(kTimeLimitMs - (backend->Elapsed() - started));
+    ASSERT_TRUE(error.has_value()) << "still running at the time limit";
+    EXPECT_EQ(*error, kTimedOut);
+    EXPECT_FALSE(page.has_value());
 }
 
 TEST_F(HttpSocketTest, ReplyAfterCloseRaisesNothing) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct ReaderCase {
@@ -82,5 +84,42 @@ TEST_P(VersionFieldsTest, ReadsThreeNumbers) {
 INSTANTIATE_TEST_SUITE_P(Versions, VersionFieldsTest,
                          ::testing::Values(FieldsCase{"2.1.0", 2, 1, 0}, FieldsCase{"1.4.2.7", 1, 4, 2},
                                            FieldsCase{"1.3", 1, 3, 0}, FieldsCase{"", 0, 0, 0}));
+
+// The version on offer against the running 1.3.0 (or 1.9.0, 1.10.0): fields
+// as numbers, the first difference deciding; nothing for a field it needs
+// that is not a number.
+struct CompareCase {
+    std::string version;
+    int32_t major, minor, bug;
+    std::optional<int> order;
+};
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << '"' << c.version << "\" against " << c.major << '.' << c.minor << '.' << c.bug;
+}
+
+class CompareVersionTest : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareVersionTest, ComparesFieldByFieldAsNumbers) {
+    const auto& c = GetParam();
+    const std::optional<int> order = quorrel::CompareVersion(c.version, c.major, c.minor, c.bug);
+    ASSERT_EQ(order.has_value(), c.order.has_value());
+    if (order) {
+        EXPECT_EQ(*order < 0 ? -1 : *order > 0 ? 1 : 0, *c.order);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, CompareVersionTest,
+    ::testing::Values(CompareCase{"1.3.0", 1, 3, 0, 0}, CompareCase{"1.2.9", 1, 3, 0, -1},
+                      CompareCase{"1.3.1", 1, 3, 0, 1}, CompareCase{"2.0.0", 1, 3, 0, 1},
+                      CompareCase{"1.10.0", 1, 9, 0, 1}, CompareCase{"1.9.0", 1, 10, 0, -1},
+                      CompareCase{"01.03.00", 1, 3, 0, 0}, CompareCase{"1.3", 1, 3, 0, 0}, CompareCase{"2", 1, 3, 0, 1},
+                      CompareCase{"1.3.0.4", 1, 3, 0, 0}, CompareCase{" 1 . 3 . 0\n", 1, 3, 0, 0},
+                      // The first difference decides: what follows is not read.
+                      CompareCase{"2.0.0 beta", 1, 3, 0, 1}, CompareCase{"0.x", 1, 3, 0, -1},
+                      CompareCase{"", 1, 3, 0, std::nullopt}, CompareCase{"latest", 1, 3, 0, std::nullopt},
+                      CompareCase{"v1.3.0", 1, 3, 0, std::nullopt}, CompareCase{"1.x.0", 1, 3, 0, std::nullopt},
+                      CompareCase{"1..0", 1, 3, 0, std::nullopt}, CompareCase{"1.3.0-rc1", 1, 3, 0, std::nullopt},
+                      CompareCase{"-1.3.0", 1, 3, 0, std::nullopt}, CompareCase{"1.3.", 1, 3, 0, std::nullopt}));
 
 }  // namespace

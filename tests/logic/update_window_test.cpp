@@ -168,9 +168,10 @@ TEST_P(CurrentVersionTest, ShowsTheMessageThenClosesBothWindows) {
 }
 
 // The fourth piece is never read; white space around the numbers is not a
-// difference (a version on a line of its own).
+// difference (a version on a line of its own). A lower version is not new.
 INSTANTIATE_TEST_SUITE_P(Offers, CurrentVersionTest,
-                         ::testing::Values("1.3.0", "1.3.0.4", "\n1.3.0\n", "\r\n1.3.0\r\n", "\t1.3.0 "));
+                         ::testing::Values("1.3.0", "1.3.0.4", "\n1.3.0\n", "\r\n1.3.0\r\n", "\t1.3.0 ", "1.2.9",
+                                           "1.2.10", "0.9.9", "1.3"));
 
 struct UpgradeCase {
     const char* name;
@@ -209,11 +210,11 @@ TEST_P(UpgradeTest, OffersTheUpgradeAndCancelLeavesTheSelfTestOpen) {
 INSTANTIATE_TEST_SUITE_P(
     Offers, UpgradeTest,
     ::testing::Values(
-        // Only equality counts: a lower version is offered too.
-        UpgradeCase{"LowerFree",
-                    "1.2.9",
+        // Fields compare as numbers: 10 is above 3.
+        UpgradeCase{"HigherMinorFree",
+                    "1.10.0",
                     "Yes",
-                    "Version 1.2.9 is now available. (You are using version 1.3.0.) " + kFreeWording},
+                    "Version 1.10.0 is now available. (You are using version 1.3.0.) " + kFreeWording},
         UpgradeCase{"MajorPaid",
                     "2.0.0",
                     "No",
@@ -398,6 +399,70 @@ TEST_F(UpdateWindowTest, RefusedConnectionBeepsReportsTheCodeAndClosesBoth) {
                                        "Please try again later. (Code: 102)"});
 }
 
+// A reply that is no update file, and a server that stalls, take the error
+// road: the beep, the message with the code (the HTTP status; 600 for a reply
+// without a CurrentVersion element; 601 for a version that is not numbers;
+// 104 for a request that made no progress for 30 s), both windows closed and
+// the Control Panel given the focus.
+struct ErrorRoadCase {
+    const char* name;
+    HttpServer::Reply reply;
+    int32_t code;
+    int64_t silenceMs = 0;  // virtual time let pass once the request has arrived
+};
+void PrintTo(const ErrorRoadCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorRoadTest : public UpdateWindowTest, public ::testing::WithParamInterface<ErrorRoadCase> {};
+
+TEST_P(ErrorRoadTest, BeepsReportsTheCodeAndClosesBoth) {
+    server.SetReply(GetParam().reply);
+    int focusesBeforeError = -1;
+    Run([&](Headless& h) {
+        StartCheck(h);
+        focusesBeforeError = fw::headless::PeerOf(ControlPanel())->focuses;
+        ASSERT_TRUE(RequestArrives(h));
+        if (GetParam().silenceMs > 0) {
+            h.Advance(GetParam().silenceMs - 1000);
+            EXPECT_TRUE(Update()) << "the check ended before the limit";
+            EXPECT_TRUE(messages.empty());
+            h.Advance(1000);
+        }
+        ASSERT_TRUE(UpdateCloses(h));
+        EXPECT_FALSE(SelfTest());
+        EXPECT_EQ(fw::headless::PeerOf(ControlPanel())->focuses, focusesBeforeError + 1);
+    });
+    EXPECT_TRUE(dialogs.empty()) << "offered as an upgrade: " << dialogs[0].message;
+    EXPECT_EQ(beepsAtMessage, 1);
+    EXPECT_TRUE(windowsOpenAtMessage);
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"There was a communication error with the website. "
+                                       "Please try again later. (Code: " +
+                                       std::to_string(GetParam().code) + ")"});
+}
+
+const std::string kSignInPage =
+    "<!DOCTYPE html>\n<html><head><title>Welcome to the caf\xc3\xa9 Wi-Fi</title></head>\n"
+    "<body><form action=\"/login\"><input name=\"room\"><button>Sign in</button></form></body></html>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ErrorRoadTest,
+    ::testing::Values(
+        ErrorRoadCase{"NotFoundPage", HttpServer::Reply::Ok("<html><body><h1>Not Found</h1></body></html>", 404), 404},
+        ErrorRoadCase{"EmptyNotFound", HttpServer::Reply::Ok("", 404), 404},
+        // The status counts, whatever the body holds.
+        ErrorRoadCase{"ServerErrorWithAnUpdateFile", HttpServer::Reply::Ok(UpdateFile("2.0.0", "Yes"), 500), 500},
+        ErrorRoadCase{"SignInPage", HttpServer::Reply::Ok(kSignInPage), 600},
+        ErrorRoadCase{"OpeningTagAlone", HttpServer::Reply::Ok("<CurrentVersion>2.0.0"), 600},
+        ErrorRoadCase{"EmptyVersion", HttpServer::Reply::Ok(UpdateFile("", "Yes")), 601},
+        ErrorRoadCase{"WordForAVersion", HttpServer::Reply::Ok(UpdateFile("latest", "Yes")), 601},
+        ErrorRoadCase{"MinorNotANumber", HttpServer::Reply::Ok(UpdateFile("1.x.0", "Yes")), 601},
+        ErrorRoadCase{"NoAnswer", HttpServer::Reply::Silent(), 104, 30000},
+        ErrorRoadCase{"FewerBytesThanPromised",
+                      HttpServer::Reply::ShortOfItsLength(200, "<CurrentVersion>2.0.0</Curr"),
+                      104,
+                      30000}),
+    [](const ::testing::TestParamInfo<ErrorRoadCase>& info) { return std::string(info.param.name); });
+
 TEST_F(UpdateWindowTest, CancelDuringTheRequestEndsIt) {
     server.SetReply(HttpServer::Reply::Silent());
     Run([&](Headless& h) {
@@ -409,9 +474,11 @@ TEST_F(UpdateWindowTest, CancelDuringTheRequestEndsIt) {
         EXPECT_TRUE(SelfTest());
         EXPECT_TRUE(server.WaitFor([](const HttpServer& s) { return s.ClientCloses() == 1; }, 5000));
         Settle(h);
+        h.Advance(120000);  // past every limit of the request that was ended
     });
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(hl().Log().beeps, 0);
 }
 
 TEST_F(UpdateWindowTest, ReplyAfterTheWindowClosedIsDropped) {

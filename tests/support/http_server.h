@@ -31,6 +31,7 @@ public:
         bool closeAfter = true;  // close the connection after sending
         bool answer = true;      // false: accept, read, and never answer
         int delayMs = 0;         // wait this long before answering
+        int trickleMs = 0;       // > 0: the bytes go one at a time, this far apart
         static Reply Ok(const std::string& body, int status = 200, bool withLength = true) {
             std::string head = "HTTP/1.0 " + std::to_string(status) + (status == 200 ? " OK" : " Status") + "\r\n";
             head += "Content-Type: text/xml\r\n";
@@ -54,6 +55,20 @@ public:
             r.delayMs = ms;
             return r;
         }
+        // The same bytes, one every `ms`, the connection held open after them.
+        Reply Trickled(int ms) const {
+            Reply r = *this;
+            r.trickleMs = ms;
+            r.closeAfter = false;
+            return r;
+        }
+        // A head that promises `promised` body bytes, then `sent` of them, and
+        // the connection held open.
+        static Reply ShortOfItsLength(size_t promised, const std::string& sent) {
+            return Reply{"HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(promised) +
+                             "\r\n\r\n" + sent,
+                         false};
+        }
     };
 
     HttpServer() {
@@ -70,7 +85,7 @@ public:
         socklen_t len = sizeof addr;
         ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
-        if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("test server: no pipe");
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("test server: no pipe");
         thread_ = std::thread([this] { Serve(); });
     }
     ~HttpServer() {
@@ -97,6 +112,16 @@ public:
         return requests_;
     }
     int RequestCount() const { return static_cast<int>(Requests().size()); }
+    // Sends `bytes` on every connection that has been answered and is held
+    // open (a silent one included), as soon as the server thread wakes.
+    void Send(const std::string& bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            outgoing_ += bytes;
+        }
+        char c = 0;
+        (void)!::write(wake_[1], &c, 1);
+    }
     // Connections the client has closed while the server still held them open.
     int ClientCloses() const {
         std::lock_guard lock(mutex_);
@@ -126,20 +151,72 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Conn {
-        int fd;
+        int fd = -1;
         std::string in;
         bool answered = false;  // held open after the reply, or never answered
+        std::string trickle;    // bytes still to go one at a time
+        int trickleMs = 0;
+        Clock::time_point nextByte{};
+        bool closeAfterTrickle = false;
     };
+
+    // Sends the trickled bytes that are due; gives the poll's timeout until
+    // the next one (1 s when none is waiting).
+    int SendDueBytes() {
+        int timeoutMs = 1000;
+        const auto now = Clock::now();
+        for (auto& c : conns_) {
+            if (c.fd < 0 || c.trickle.empty()) continue;
+            if (now >= c.nextByte) {
+                SendAll(c.fd, c.trickle.substr(0, 1));
+                c.trickle.erase(0, 1);
+                c.nextByte = now + std::chrono::milliseconds(c.trickleMs);
+                if (c.trickle.empty()) {
+                    if (c.closeAfterTrickle) {
+                        ::close(c.fd);
+                        c.fd = -1;
+                    }
+                    continue;
+                }
+            }
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(c.nextByte - now).count();
+            timeoutMs = std::min<int>(timeoutMs, static_cast<int>(std::max<long long>(wait, 0)));
+        }
+        return timeoutMs;
+    }
+
+    void SendOutgoing() {
+        char drain[64];
+        while (::read(wake_[0], drain, sizeof drain) == static_cast<ssize_t>(sizeof drain)) {
+        }
+        std::string bytes;
+        {
+            std::lock_guard lock(mutex_);
+            bytes.swap(outgoing_);
+        }
+        if (bytes.empty()) return;
+        for (auto& c : conns_)
+            if (c.fd >= 0 && c.answered) SendAll(c.fd, bytes);
+    }
 
     void Serve() {
         while (!stop_) {
+            const int timeoutMs = SendDueBytes();
+            conns_.erase(std::remove_if(conns_.begin(), conns_.end(), [](const Conn& c) { return c.fd < 0; }),
+                         conns_.end());
             std::vector<pollfd> fds{{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
             for (auto& c : conns_) fds.push_back({c.fd, POLLIN, 0});
-            if (::poll(fds.data(), fds.size(), 1000) <= 0) continue;
+            if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) continue;
+            if (fds[1].revents & POLLIN) SendOutgoing();
             if (fds[0].revents & POLLIN) {
                 int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd >= 0) conns_.push_back({fd, "", false});
+                if (fd >= 0) {
+                    Conn conn;
+                    conn.fd = fd;
+                    conns_.push_back(std::move(conn));
+                }
             }
             for (size_t i = 2; i < fds.size(); ++i) {
                 if (!fds[i].revents) continue;
@@ -166,6 +243,13 @@ private:
                 c.answered = true;
                 if (!reply.answer) continue;
                 if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+                if (reply.trickleMs > 0) {
+                    c.trickle = reply.bytes;
+                    c.trickleMs = reply.trickleMs;
+                    c.nextByte = Clock::now();
+                    c.closeAfterTrickle = reply.closeAfter;
+                    continue;
+                }
                 SendAll(c.fd, reply.bytes);
                 if (reply.closeAfter) {
                     ::close(c.fd);
@@ -193,6 +277,7 @@ private:
     mutable std::mutex mutex_;
     Reply reply_ = Reply::Ok("");
     std::vector<std::string> requests_;
+    std::string outgoing_;  // for Send, under the mutex
     int clientCloses_ = 0;
 };
 
