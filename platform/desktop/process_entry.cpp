@@ -17,7 +17,7 @@ int main(int, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // A logout's SIGHUP or SIGTERM, or Ctrl+C, is taken by the event loop
     // once it runs; one that comes earlier waits for it.
-    desktop::session::CatchSignals();
+    const desktop::session::SignalCatcher signalCatcher;
     auto input = native::X11Input::Open();
     if (!input) {
         const char* display = std::getenv("DISPLAY");
