@@ -60,23 +60,28 @@ TEST_F(SessionEndTest, EndsFromInsideAnOpenMessage) {
 // a new Control Panel would show while the program quits).
 struct ModalAtTheEnd {
     const char* name;
-    bool refused;  // the request fails (the error message); else an upgrade is offered
+    const char* offered;  // the version the server offers; nil: the request fails (the error message)
     ModalRequest::Kind kind;
 };
+
+void PrintTo(const ModalAtTheEnd& modal, std::ostream* out) { *out << modal.name; }
 
 class SessionEndInsideTheUpdateCheck : public ProgramFixture, public ::testing::WithParamInterface<ModalAtTheEnd> {};
 
 TEST_P(SessionEndInsideTheUpdateCheck, BuildsNoWindowAndSendsNoRequest) {
     HttpServer server;
-    server.SetReply(HttpServer::Reply::Ok("<CurrentVersion>2.0.0</CurrentVersion><Free>Yes</Free>"));
+    const bool refused = GetParam().offered == nullptr;
+    if (!refused)
+        server.SetReply(HttpServer::Reply::Ok("<CurrentVersion>" + std::string(GetParam().offered) +
+                                              "</CurrentVersion><Free>Yes</Free>"));
     LateListener refusing;
-    const int port = GetParam().refused ? refusing.Port() : server.Port();
+    const int port = refused ? refusing.Port() : server.Port();
     SetBundleKeys(ResourcesDir() / "bundle.ini", {{"MajorVersion", "1"}, {"MinorVersion", "3"}, {"BugVersion", "0"},
                                                   {"UpdateHost", "127.0.0.1"}, {"UpdatePort", std::to_string(port)}});
     std::vector<ModalRequest::Kind> modals;
     hl().SetModalScript([&](Headless& h, const ModalRequest& request) {
         modals.push_back(request.kind);
-        if (GetParam().refused) refusing.Listen();  // a request sent from now on is seen
+        if (refused) refusing.Listen();  // a request sent from now on is seen
         h.EndSession();
         ModalAnswer cancelled;  // what a dialog ended by the quit answers
         cancelled.button = 1;
@@ -93,14 +98,15 @@ TEST_P(SessionEndInsideTheUpdateCheck, BuildsNoWindowAndSendsNoRequest) {
         EXPECT_EQ(open, std::vector<std::string>{}) << "built at the end";
     });
     EXPECT_EQ(modals, std::vector<ModalRequest::Kind>{GetParam().kind});
-    EXPECT_EQ(server.RequestCount() + refusing.Accepted(), GetParam().refused ? 0 : 1);
+    EXPECT_EQ(server.RequestCount() + refusing.Accepted(), refused ? 0 : 1);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadPrefs(), "#Window1Position 150,150\n#MyPeriod 240\n#Sound False\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modals, SessionEndInsideTheUpdateCheck,
-                         ::testing::Values(ModalAtTheEnd{"UpgradeDialog", false, ModalRequest::Kind::MessageDialog},
-                                           ModalAtTheEnd{"ErrorMessage", true, ModalRequest::Kind::MessageBox}),
+                         ::testing::Values(ModalAtTheEnd{"UpgradeDialog", "2.0.0", ModalRequest::Kind::MessageDialog},
+                                           ModalAtTheEnd{"CurrentVersionMessage", "1.3.0", ModalRequest::Kind::MessageBox},
+                                           ModalAtTheEnd{"ErrorMessage", nullptr, ModalRequest::Kind::MessageBox}),
                          [](const ::testing::TestParamInfo<ModalAtTheEnd>& info) { return info.param.name; });
 
 }  // namespace
