@@ -16,5 +16,9 @@ void CreateApp();
 void AddAppMenuHandlers();
 void FrameworkInitCallback();
 void ReleaseModuleGlobals();
+// The program's end after its event loop: the globals released, then the
+// runtime's exit, whose result is the exit status. Run by main when the loop
+// returns, and by the backend when the process exits inside the loop.
+int EndProgram();
 
 }  // namespace quorrel

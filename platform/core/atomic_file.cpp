@@ -52,25 +52,24 @@ std::string TemporaryPath(const std::string& target) {
 }
 
 // Where the filesystem has no unnamed files: a new hidden file, created with
-// the usual mode so that the umask applies.
-int CreateNamed(const std::string& target, std::string& tempPath) {
+// the usual mode so that the umask applies. Its name is in tempPath before
+// the file exists, so that whoever holds tempPath can always remove it.
+UniqueFd CreateNamed(const std::string& target, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = TemporaryPath(target);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
+        UniqueFd fd(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd) return fd;
         if (errno != EEXIST) break;
     }
     tempPath.clear();
-    return -1;
+    return UniqueFd();
 }
 
 // The new name itself reaches the disk with the folder's entry. The file is
 // in place whatever this gives, so a failure here changes nothing.
 void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.Get());
 }
 
 bool IsHex(std::string_view s) { return s.find_first_not_of("0123456789abcdef") == std::string_view::npos; }
@@ -88,17 +87,16 @@ bool IsTemporaryName(std::string_view name) {
 // left (on this host or, over NFS, another). Where locks are not to be had,
 // only a file untouched for a while goes.
 void RemoveIfAbandoned(int dirFd, const char* name, time_t staleBefore) {
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
+    const UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return;
     struct stat st {};
     bool gone = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) gone = true;
+    if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) gone = true;
         else gone = errno != EWOULDBLOCK && st.st_mtime < staleBefore;
     }
     // Removed while the lock is held, so that no writer can take it meanwhile.
     if (gone) ::unlinkat(dirFd, name, 0);
-    ::close(fd);
 }
 
 // Where a write through the symbolic link at `path` lands: the file at the
@@ -129,9 +127,6 @@ std::string FolderOf(const std::string& path) {
     return parent.empty() ? "." : parent.string();
 }
 
-AtomicFile::AtomicFile(std::string target, int fd, std::string tempPath)
-    : target_(std::move(target)), fd_(fd), tempPath_(std::move(tempPath)) {}
-
 std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, Links links) {
     if (std::filesystem::path(path).filename().empty()) return nullptr;
     // A symbolic link followed stays one: the file it leads to is replaced,
@@ -151,29 +146,32 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, Links li
     const bool replacing =
         links == Links::Follow && ::stat(targetPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (replacing && ::faccessat(AT_FDCWD, targetPath.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
-    std::string tempPath;
-    int fd = ::open(FolderOf(targetPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Made before the file: once the file exists, nothing is allocated that
+    // could fail and leave it (or its descriptor) behind.
+    auto file = std::unique_ptr<AtomicFile>(new AtomicFile(targetPath));
+    file->fd_ = UniqueFd(::open(FolderOf(targetPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     // Unnamed files unknown to the kernel or the filesystem.
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = CreateNamed(targetPath, tempPath);
-    if (fd < 0) return nullptr;
+    if (!file->fd_ && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        file->fd_ = CreateNamed(targetPath, file->tempPath_);
+    if (!file->fd_) return nullptr;
     // Held until the file has its final name: a start that finds the file
     // under its temporary name leaves it alone meanwhile. Without locks (an
     // NFS mount without its lock service) the cleaner waits for staleness.
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    ::flock(file->fd_.Get(), LOCK_EX | LOCK_NB);
     // A file that is replaced keeps its permissions.
-    if (replacing) ::fchmod(fd, old.st_mode & 0777);
-    return std::unique_ptr<AtomicFile>(new AtomicFile(targetPath, fd, std::move(tempPath)));
+    if (replacing) ::fchmod(file->fd_.Get(), old.st_mode & 0777);
+    return file;
 }
 
 AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.Reset();
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 
 bool AtomicFile::Write(const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
-    while (size > 0 && !failed_ && fd_ >= 0) {
-        const ssize_t n = ::write(fd_, p, size);
+    while (size > 0 && !failed_ && fd_) {
+        const ssize_t n = ::write(fd_.Get(), p, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             failed_ = true;
@@ -189,12 +187,12 @@ bool AtomicFile::Write(const void* data, size_t size) {
 // the target in one step, which linking to the target itself cannot.
 bool AtomicFile::NameUnnamed() {
     char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_.Get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = TemporaryPath(target_);
         int rc = ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
         // Without /proc, the descriptor itself (allowed to fewer processes).
-        if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+        if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_.Get(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
         if (rc == 0) {
             tempPath_ = path;
             return true;
@@ -205,15 +203,14 @@ bool AtomicFile::NameUnnamed() {
 }
 
 bool AtomicFile::Commit() {
-    if (fd_ < 0) return false;
-    bool ok = !failed_ && ::fsync(fd_) == 0;
+    if (!fd_) return false;
+    bool ok = !failed_ && ::fsync(fd_.Get()) == 0;
     ok = ok && (!tempPath_.empty() || NameUnnamed());
     ok = ok && ::rename(tempPath_.c_str(), target_.c_str()) == 0;
     // Closed only now, so that the lock lasts until the final name. All a
     // close could still report, the fsync above has asked: the file in place
     // is whole whatever the close says.
-    ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     failed_ = !ok;
     if (!ok) return false;  // the destructor removes the temporary name
     tempPath_.clear();
@@ -228,7 +225,7 @@ bool AtomicFile::CommitOver(const std::string& path) {
 
 bool AtomicFile::Identity(dev_t& device, ino_t& inode) const {
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    if (!fd_ || ::fstat(fd_.Get(), &st) != 0) return false;
     device = st.st_dev;
     inode = st.st_ino;
     return true;
@@ -241,9 +238,9 @@ Placement AtomicFile::LinkUnreplacing(const std::string& path) {
     int rc;
     if (tempPath_.empty()) {
         char self[64];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_.Get());
         rc = ::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-        if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+        if (rc != 0 && errno == ENOENT) rc = ::linkat(fd_.Get(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
     } else {
         rc = ::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
         if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
@@ -257,11 +254,10 @@ Placement AtomicFile::LinkUnreplacing(const std::string& path) {
 }
 
 Placement AtomicFile::CommitNew(const std::string& path) {
-    if (fd_ < 0) return Placement::Failed;
-    Placement placed = !failed_ && ::fsync(fd_) == 0 ? LinkUnreplacing(path) : Placement::Failed;
+    if (!fd_) return Placement::Failed;
+    Placement placed = !failed_ && ::fsync(fd_.Get()) == 0 ? LinkUnreplacing(path) : Placement::Failed;
     if (placed == Placement::Taken) return placed;  // still unnamed and locked: another name may follow
-    ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     failed_ = placed != Placement::Placed;
     if (failed_) return placed;  // the destructor removes the temporary name
     target_ = path;

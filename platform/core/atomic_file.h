@@ -8,6 +8,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include "platform/core/unique_fd.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -45,12 +47,12 @@ public:
     bool Identity(dev_t& device, ino_t& inode) const;
 
 private:
-    AtomicFile(std::string target, int fd, std::string tempPath);
+    explicit AtomicFile(std::string target) : target_(std::move(target)) {}
     bool NameUnnamed();
     Placement LinkUnreplacing(const std::string& path);
 
     std::string target_;
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string tempPath_;  // empty while the file has no name
     bool failed_ = false;
 };

@@ -44,9 +44,9 @@ std::string FolderItem::Name() const {
 }
 
 std::shared_ptr<TextInputStream> FolderItem::OpenAsTextFile() const {
-    const int fd = files::OpenRegularForReading(path_);
-    if (fd < 0) return nullptr;
-    return std::make_shared<TextInputStream>(fd);
+    UniqueFd fd = files::OpenRegularForReading(path_);
+    if (!fd) return nullptr;
+    return std::make_shared<TextInputStream>(std::move(fd));
 }
 
 std::shared_ptr<Sound> FolderItem::OpenAsSound() const {
@@ -80,7 +80,7 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
-TextInputStream::TextInputStream(int fd) : fd_(fd) {}
+TextInputStream::TextInputStream(UniqueFd fd) : fd_(std::move(fd)) {}
 
 TextInputStream::~TextInputStream() { CloseFile(); }
 
@@ -90,10 +90,10 @@ bool TextInputStream::Fill() {
     pos_ = 0;
     // At the start, enough bytes to tell a byte-order mark.
     const size_t wanted = started_ ? 1 : kByteOrderMark.size();
-    while (fd_ >= 0 && buffer_.size() < wanted) {
+    while (fd_ && buffer_.size() < wanted) {
         const size_t had = buffer_.size();
         buffer_.resize(had + kReadChunk);
-        const ssize_t n = ::read(fd_, buffer_.data() + had, kReadChunk);
+        const ssize_t n = ::read(fd_.Get(), buffer_.data() + had, kReadChunk);
         buffer_.resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) CloseFile();  // the end, or a read error: the file ends here
@@ -131,10 +131,7 @@ std::string TextInputStream::ReadLine() {
     return line;
 }
 
-void TextInputStream::CloseFile() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
+void TextInputStream::CloseFile() { fd_.Reset(); }
 
 void TextInputStream::Close() {
     CloseFile();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/objects.h"
+#include "platform/core/unique_fd.h"
 
 #include <functional>
 #include <memory>
@@ -52,7 +53,7 @@ FolderItemRef ResourcesFolder();    // nil when it cannot be obtained
 // is held at a time. A UTF-8 byte-order mark at the start is skipped.
 class TextInputStream : public Object {
 public:
-    explicit TextInputStream(int fd);  // takes the descriptor over
+    explicit TextInputStream(UniqueFd fd);
     ~TextInputStream() override;
     TextInputStream(const TextInputStream&) = delete;
     TextInputStream& operator=(const TextInputStream&) = delete;
@@ -68,7 +69,7 @@ public:
 private:
     bool Fill();  // False at the end of the file
     void CloseFile();
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string buffer_;
     size_t pos_ = 0;
     bool started_ = false;

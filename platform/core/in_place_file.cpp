@@ -38,25 +38,19 @@ std::unique_ptr<InPlaceFile> InPlaceFile::Open(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
     // Read too: the old bytes are put back when the write fails.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<InPlaceFile>(new InPlaceFile(fd));
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::unique_ptr<InPlaceFile>(new InPlaceFile(std::move(fd)));
 }
 
-InPlaceFile::~InPlaceFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
+InPlaceFile::~InPlaceFile() = default;
 
 void InPlaceFile::Write(const void* data, size_t size) { content_.append(static_cast<const char*>(data), size); }
 
 bool InPlaceFile::Commit() {
-    if (fd_ < 0) return false;
-    const int fd = fd_;
-    fd_ = -1;
+    if (!fd_) return false;
+    const UniqueFd owned = std::move(fd_);
+    const int fd = owned.Get();
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
     const size_t oldSize = ok ? static_cast<size_t>(st.st_size) : 0;
@@ -74,7 +68,6 @@ bool InPlaceFile::Commit() {
     }
     ok = ok && (content_.size() >= oldSize || ::ftruncate(fd, newSize) == 0);
     ok = ok && ::fsync(fd) == 0;
-    ::close(fd);
     return ok;
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/unique_fd.h"
+
 namespace fw::files {
 
 class InPlaceFile {
@@ -23,8 +25,8 @@ public:
     bool Commit();
 
 private:
-    explicit InPlaceFile(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit InPlaceFile(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_;
     std::string content_;
 };
 

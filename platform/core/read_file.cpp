@@ -8,30 +8,26 @@
 
 namespace fw::files {
 
-int OpenRegularForReading(const std::string& path) {
+UniqueFd OpenRegularForReading(const std::string& path) {
     // Looked at before the open, so that a device is never opened at all
     // (opening some has effects of its own).
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return UniqueFd();
     // Non-blocking in case the name changed to a FIFO meanwhile; on a
     // regular file the flag changes nothing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd && (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Reset();
     return fd;
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes) {
-    const int fd = OpenRegularForReading(path);
-    if (fd < 0) return std::nullopt;
+    const UniqueFd fd = OpenRegularForReading(path);
+    if (!fd) return std::nullopt;
     std::string content;
     char buffer[65536];
     bool ok = true;
     while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
@@ -43,7 +39,6 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBy
         }
         content.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
     if (!ok) return std::nullopt;
     return content;
 }

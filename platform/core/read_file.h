@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/unique_fd.h"
+
 namespace fw::files {
 
-// A descriptor for reading a regular file (the caller closes it); -1 for a
-// FIFO, a socket, a device or a folder, or a file that cannot be opened.
-int OpenRegularForReading(const std::string& path);
+// A descriptor for reading a regular file; none for a FIFO, a socket, a
+// device or a folder, or a file that cannot be opened.
+UniqueFd OpenRegularForReading(const std::string& path);
 
 // The whole of a regular file of at most `maxBytes`; nothing when it cannot
 // be read or is larger.

@@ -26,6 +26,11 @@ WindowPeer* PeerAccess::Peer(const Window& window) { return window.Peer(); }
 
 void Window::Constructor() {
     CheckMainThread();
+    // Once the session ends, code that a closing dialog lets go on may still
+    // ask for a window: none is built (its Open event could send a request,
+    // it would show while the program quits). It stays closed; Show, SetFocus
+    // and Close do nothing on it.
+    if (State().sessionEnding) return;
     auto self = std::static_pointer_cast<Window>(shared_from_this());
     // Found by its class name, and held by the framework, from here until its Close event has run.
     open_ = true;

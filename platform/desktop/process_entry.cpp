@@ -18,7 +18,7 @@ int main(int, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // A logout's SIGHUP or SIGTERM, or Ctrl+C, is taken by the event loop
     // once it runs; one that comes earlier waits for it.
-    desktop::session::CatchSignals();
+    const desktop::session::SignalCatcher signalCatcher;
     auto input = native::X11Input::Open();
     if (!input) {
         const char* display = std::getenv("DISPLAY");
@@ -52,11 +52,9 @@ int main(int, char** argv) {
     desktop::DesktopBackend* desktopBackend = backend.get();
     fw::InstallBackend(std::move(backend));
     // When the process exits inside the loop, the windows have been closed
-    // (the preferences saved); what main does after the loop follows there.
-    desktopBackend->SetEndOfProcess([] {
-        quorrel::ReleaseModuleGlobals();
-        fw::RuntimeExit();
-    });
+    // (the preferences saved); the program's end after its loop follows,
+    // the same that main runs when the loop returns.
+    desktopBackend->SetEndOfProcess([] { quorrel::EndProgram(); });
     const int status = quorrel::main();
     // Qt's objects go while Qt is still there; the backend itself stays
     // installed until the framework lets it go.

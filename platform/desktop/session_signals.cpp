@@ -9,14 +9,16 @@
 namespace desktop::session {
 namespace {
 
-int pipeFds[2] = {-1, -1};
+// What a signal handler may reach: the catcher's write end, as a number.
+volatile sig_atomic_t writeEnd = -1;
+SignalCatcher* living = nullptr;
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 void OnSignal(int number) {
     const int saved = errno;
     const char byte = static_cast<char>(number);
     // A full pipe already holds a signal that the loop has still to take.
-    [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
     errno = saved;
 }
 
@@ -30,30 +32,42 @@ void SetAction(void (*handler)(int)) {
 
 }  // namespace
 
-void CatchSignals() {
-    // Without the pipe there is nowhere to note a signal: the defaults stay.
-    if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+SignalCatcher::SignalCatcher() {
+    int ends[2];
+    if (living || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    read_.Reset(ends[0]);
+    write_.Reset(ends[1]);
+    living = this;
+    writeEnd = write_.Get();
     SetAction(&OnSignal);
 }
 
-int SignalPipe() { return pipeFds[0]; }
+SignalCatcher::~SignalCatcher() {
+    if (living != this) return;
+    RestoreSignals();
+    writeEnd = -1;
+    living = nullptr;
+}
+
+int SignalPipe() { return living ? living->read_.Get() : -1; }
 
 bool TakeSignals() {
     bool any = false;
     char buffer[64];
-    for (;;) {
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+    while (living) {
+        const ssize_t n = ::read(living->read_.Get(), buffer, sizeof buffer);
         if (n > 0) {
             any = true;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        return any;
+        break;
     }
+    return any;
 }
 
 void RestoreSignals() {
-    if (pipeFds[0] >= 0) SetAction(SIG_DFL);
+    if (living) SetAction(SIG_DFL);
 }
 
 }  // namespace desktop::session

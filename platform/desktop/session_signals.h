@@ -3,11 +3,26 @@
 // the loop ends the session as the user's closing would.
 #pragma once
 
+#include "platform/core/unique_fd.h"
+
 namespace desktop::session {
 
-// From now on the three signals are caught; the first call makes the pipe.
-void CatchSignals();
-// The pipe's read end, or -1 before CatchSignals.
+// Catches the three signals for as long as it lives (one at a time), and
+// owns the pipe. Without a pipe the default actions stay.
+class SignalCatcher {
+public:
+    SignalCatcher();
+    ~SignalCatcher();  // the default actions again, then the pipe closed
+    SignalCatcher(const SignalCatcher&) = delete;
+    SignalCatcher& operator=(const SignalCatcher&) = delete;
+
+private:
+    fw::UniqueFd read_, write_;
+    friend int SignalPipe();
+    friend bool TakeSignals();
+};
+
+// The living catcher's read end, or -1.
 int SignalPipe();
 // Empties the pipe; true when a signal had come.
 bool TakeSignals();

@@ -45,11 +45,10 @@ private:
 
 std::unique_ptr<SoundPeer> Headless::OpenSound(const std::string& path) {
     log_.soundsOpened.push_back(path);
-    const int fd = files::OpenRegularForReading(path);
-    if (fd < 0) return nullptr;
     char magic[4] = {};
-    const bool riff = ::read(fd, magic, 4) == 4 && std::string(magic, 4) == "RIFF";
-    ::close(fd);
+    const UniqueFd fd = files::OpenRegularForReading(path);
+    if (!fd) return nullptr;
+    const bool riff = ::read(fd.Get(), magic, 4) == 4 && std::string(magic, 4) == "RIFF";
     if (!riff) return nullptr;
     return std::make_unique<CountingSound>(log_.soundsPlayed);
 }

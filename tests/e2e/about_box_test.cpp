@@ -15,14 +15,15 @@ TEST_F(AboutBox, VisitWebSiteOpensTheBundlesHomePage) {
     StartProgram();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(OpenPanelMenu(15));
+    auto known = x->Mapped();
     input->Tap({XK_Right});  // the Sound menu, its first item active
-    Pause(150ms);
+    ASSERT_TRUE(x->WaitForNew(known, /*popup=*/true, 5s)) << "the Sound menu did not open";
     input->Tap({XK_Down});
     input->Tap({XK_Down});
     input->Tap({XK_Return});  // "About..."
     auto about = x->WaitForTitle("About...");
     ASSERT_TRUE(about) << "no About box appeared";
-    Pause(300ms);
+    WindowManager::CaughtUp(x->display());  // framed, with its title bar drawn
     WritePng(ReadScreen(x->display(), about->geometry), (sandbox->Root() / "about-box.png").string());
 
     input->ClickAt(about->geometry.x + 72 + 60, about->geometry.y + 217 + 10);  // "Visit Web Site"

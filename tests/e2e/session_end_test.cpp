@@ -8,6 +8,8 @@
 #include <string>
 
 #include "tests/e2e/xvfb_fixture.h"
+#include "tests/support/http_server.h"
+#include "tests/support/late_listener.h"
 
 namespace e2e {
 namespace {
@@ -106,6 +108,123 @@ INSTANTIATE_TEST_SUITE_P(Themes, SessionEndByXServer, ::testing::Values("", "gtk
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(*info.param ? info.param : "QtOwn");
                          });
+
+// Every window mapped on a display from now on, as its root sees it (a
+// window manager's frame, or the window itself without one).
+class MapWatch {
+public:
+    explicit MapWatch(const std::string& displayName) : display_(XOpenDisplay(displayName.c_str())) {
+        if (!display_) return;
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~MapWatch() {
+        if (display_) XCloseDisplay(display_);
+    }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+    bool Watching() const { return display_ != nullptr; }
+    // How many windows were mapped since the watch began.
+    int Mapped() {
+        XSync(display_, False);
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify) ++maps_;
+        }
+        return maps_;
+    }
+
+private:
+    Display* display_;
+    int maps_ = 0;
+};
+
+// The session ends while the update check's upgrade dialog or its
+// communication-error message is open.
+enum class OpenModal { UpgradeDialog, ErrorMessage };
+enum class Ending { Signal, XServerGone };
+
+class SessionEndInsideTheUpdateCheck : public SessionEnd,
+                                       public ::testing::WithParamInterface<std::tuple<OpenModal, Ending>> {
+protected:
+    OpenModal Modal() const { return std::get<0>(GetParam()); }
+
+    // Makes the run's choices, then "Check Now" and "Check for Updates";
+    // gives the modal that opens.
+    std::optional<TopLevel> OpenModalOfTheCheck() {
+        server.SetReply(quorrel::test::HttpServer::Reply::Ok(
+            "<CurrentVersion>2.0.0</CurrentVersion><Description>Faster.</Description><Free>Yes</Free>"));
+        const int port = Modal() == OpenModal::UpgradeDialog ? server.Port() : refusing.Port();
+        sandbox->InstallWithBundle({{"UpdateHost", "127.0.0.1"},
+                                    {"UpdatePort", std::to_string(port)},
+                                    {"MajorVersion", "1"},
+                                    {"MinorVersion", "3"},
+                                    {"BugVersion", "0"},
+                                    {"ShortVersion", "1.3.0"}});
+        StartProgram();
+        if (!panel) return std::nullopt;
+        Choose();  // leaves the File menu open
+        for (int menu = 0; menu < 2; ++menu) {  // on to "Check for Update", "Check Now" active
+            auto known = x->Mapped();
+            input->Tap({XK_Right});
+            if (!x->WaitForNew(known, /*popup=*/true, 5s)) return std::nullopt;
+        }
+        input->Tap({XK_Return});
+        auto selfTest = x->WaitForTitle("Self Test");
+        if (!selfTest) return std::nullopt;
+        // A click that comes before the window takes clicks is lost: again
+        // until the check has begun (a second press starts no second check).
+        const char* modalTitle = Modal() == OpenModal::UpgradeDialog ? "New version available!" : "Quorrel";
+        std::optional<TopLevel> modal;
+        PollUntil(
+            [&] {
+                if (!x->FindByTitle("Update"))
+                    input->ClickAt(selfTest->geometry.x + 28 + 78, selfTest->geometry.y + 61 + 10);
+                return (modal = x->WaitForTitle(modalTitle, 500ms)).has_value();
+            },
+            20s);
+        return modal;
+    }
+
+    quorrel::test::HttpServer server;
+    quorrel::test::LateListener refusing;
+};
+
+TEST_P(SessionEndInsideTheUpdateCheck, BuildsNoWindowSendsNoRequestAndSaves) {
+    const auto modal = OpenModalOfTheCheck();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(modal) << "the check's modal did not open";
+    if (Modal() == OpenModal::ErrorMessage) refusing.Listen();  // a request sent from now on is seen
+    std::optional<int> status;
+    if (std::get<1>(GetParam()) == Ending::Signal) {
+        MapWatch watch(xvfb->DisplayName());
+        ASSERT_TRUE(watch.Watching());
+        ASSERT_EQ(kill(program->Pid(), SIGTERM), 0);
+        status = program->WaitForExit(20s);
+        EXPECT_EQ(watch.Mapped(), 0) << "a window was mapped while the program quit";
+        EXPECT_EQ(status, std::optional<int>(0));
+    } else {
+        input.reset();
+        x.reset();
+        xvfb->Kill();
+        status = program->WaitForExit(20s);
+        EXPECT_EQ(status, std::optional<int>(1));
+    }
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_EQ(server.RequestCount() + refusing.Accepted(), Modal() == OpenModal::UpgradeDialog ? 1 : 0)
+        << "a request was sent at the end";
+    EXPECT_EQ(Preferences(), Chosen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modals, SessionEndInsideTheUpdateCheck,
+    ::testing::Combine(::testing::Values(OpenModal::UpgradeDialog, OpenModal::ErrorMessage),
+                       ::testing::Values(Ending::Signal, Ending::XServerGone)),
+    [](const ::testing::TestParamInfo<std::tuple<OpenModal, Ending>>& info) {
+        return std::string(std::get<0>(info.param) == OpenModal::UpgradeDialog ? "UpgradeDialog" : "ErrorMessage") +
+               (std::get<1>(info.param) == Ending::Signal ? "Signal" : "XServerGone");
+    });
 
 }  // namespace
 }  // namespace e2e

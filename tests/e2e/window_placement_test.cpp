@@ -20,16 +20,22 @@ protected:
     std::optional<TopLevel> ChooseFromPanel(int menu, int item, const std::string& title) {
         if (!OpenPanelMenu(15)) return std::nullopt;
         for (int i = 0; i < menu; ++i) {
+            auto known = x->Mapped();
             input->Tap({XK_Right});
-            Pause(150ms);
+            if (!x->WaitForNew(known, /*popup=*/true, 5s)) return std::nullopt;
         }
         for (int i = 0; i < item; ++i) input->Tap({XK_Down});
         input->Tap({XK_Return});
         auto window = x->WaitForTitle(title);
-        if (window) Pause(300ms);
+        CaughtUp();
         return window;
     }
     std::optional<TopLevel> ShowHelp() { return ChooseFromPanel(3, 0, "Help"); }
+
+    // The window manager has framed what was mapped so far and drawn its title bars.
+    void CaughtUp() {
+        if (windowManager) WindowManager::CaughtUp(x->display());
+    }
 
     void SaveScreen(const std::string& name) { WritePng(ReadScreen(x->display()), (sandbox->Root() / name).string()); }
 
@@ -77,7 +83,7 @@ void WindowPlacement::CheckUnplacedWindows() {
     input->ClickAt(selfTest->geometry.x + 28 + 78, selfTest->geometry.y + 61 + 10);  // "Check for Updates"
     auto update = x->WaitForTitle("Update");
     ASSERT_TRUE(update) << "no Update window appeared";
-    Pause(300ms);
+    CaughtUp();
     SaveScreen(std::string(bareServer ? "bare" : "managed") + "-with-update.png");
 
     std::vector<std::pair<std::string, Rect>> frames;
@@ -151,7 +157,7 @@ TEST_F(WindowPlacement, TypingRightAfterShowHelpEditsTheHelpText) {
     input->Tap({XK_Z});
     input->Tap({XK_X});
     input->Tap({XK_J});
-    Pause(200ms);
+    // The keys and the clicks below reach the program in the order sent.
 
     // "Print Help" from the Help window's own File menu prints the text as it stands.
     const fs::path pdf = sandbox->Documents() / "Quorrel Help.pdf";
@@ -160,7 +166,6 @@ TEST_F(WindowPlacement, TypingRightAfterShowHelpEditsTheHelpText) {
     input->ClickAt(help->geometry.x + 15, help->geometry.y + barHeight / 2);
     auto fileMenu = x->WaitForNew(known, /*popup=*/true, 5s);
     ASSERT_TRUE(fileMenu) << "the File menu did not open";
-    Pause(150ms);
     const Rect& item = fileMenu->geometry;  // "Print Help", its only item
     input->ClickAt(item.x + item.width / 2, item.y + item.height / 2);
     auto dialog = WaitForNewWindow(known);

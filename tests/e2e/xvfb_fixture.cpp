@@ -93,21 +93,30 @@ std::optional<TopLevel> XvfbFixture::OpenPanelMenu(int menuX) {
     auto known = x->Mapped();
     int barHeight = g->height - kContentHeight;
     input->ClickAt(g->x + menuX, g->y + barHeight / 2);
-    auto popup = x->WaitForNew(known, /*popup=*/true, 5s);
-    Pause(150ms);
-    return popup;
+    // The toolkit makes a popup the receiver of keys before it maps it: once
+    // it is mapped, the keys sent after it go to it.
+    return x->WaitForNew(known, /*popup=*/true, 5s);
 }
 
 std::optional<TopLevel> XvfbFixture::WaitForNewWindow(const std::vector<TopLevel>& known,
                                                       std::chrono::milliseconds timeout) {
     auto w = x->WaitForNew(known, /*popup=*/false, timeout);
-    if (w) Pause(200ms);  // mapped is not yet painted and ready for keys
+    // Under a window manager, once it has framed and focused the window.
+    if (w && windowManager) WindowManager::CaughtUp(x->display());
     return w;
 }
 
 void XvfbFixture::PressReturnIn(const TopLevel& window) {
-    x->Focus(window.id);
-    Pause(50ms);
+    // The key goes where the focus is: to the window once it has it (given
+    // again where a window manager moved it elsewhere meanwhile).
+    PollUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x->display(), &focus, &revert);
+        if (focus == window.id) return true;
+        x->Focus(window.id);
+        return false;
+    });
     input->Tap({XK_Return});
 }
 

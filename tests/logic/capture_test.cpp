@@ -155,40 +155,39 @@ TEST_F(CaptureTest, NoPictureMeansNoFileNoMessageAndTheNextCaptureRuns) {
 
 // Low memory: a capture that cannot have the memory for its picture got
 // nothing. The program goes on, and the next capture, with the memory back,
-// writes its file. Each headroom in a child of its own, whose address space
-// is limited to what it maps plus the headroom; the screen is larger than
-// any of them.
+// writes its file. Each headroom in a process of its own, started afresh (a
+// heap that earlier tests of this process used would hold the memory the
+// capture is to miss), whose address space is limited to what it maps plus
+// the headroom; the screen is larger than any of them.
 TEST_F(CaptureTest, ACaptureWithoutMemoryGivesNoPictureAndTheProgramGoesOn) {
     if (AddressSpaceReservedInBulk()) GTEST_SKIP() << "address space reserved in bulk (a sanitizer): no limit fits";
     hl().SetScreen(SolidScreen(4096, 2048, 0x336699));
+    const auto captureWithHeadroom = [&](size_t headroomMiB) {
+        rlimit saved{};
+        if (::getrlimit(RLIMIT_AS, &saved) != 0) std::_Exit(2);
+        bool nothingTaken = false;
+        int status = Run([&](Headless& h) {
+            rlimit limited = saved;
+            limited.rlim_cur = AddressSpace() + (headroomMiB << 20);
+            if (::setrlimit(RLIMIT_AS, &limited) != 0) std::_Exit(2);
+            Chord(h);
+            ::setrlimit(RLIMIT_AS, &saved);
+            nothingTaken = !TakingPicture && ListScreenshots().empty() && h.Log().messageBoxes.empty();
+            Chord(h);
+        });
+        bool next = hl().Log().capturesDisplay.size() == 2 && ListScreenshots().size() == 1 &&
+                    hl().Log().messageBoxes.empty();
+        std::error_code ignored;
+        fs::remove_all(Home(), ignored);  // this process ends here, without the fixture's TearDown
+        std::_Exit(status == 0 && nothingTaken && next ? 0 : 1);
+    };
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (size_t headroomMiB : {1, 8, 24}) {
         SCOPED_TRACE(std::to_string(headroomMiB) + " MiB");
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            rlimit saved{};
-            if (::getrlimit(RLIMIT_AS, &saved) != 0) std::_Exit(2);
-            bool nothingTaken = false;
-            int status = Run([&](Headless& h) {
-                rlimit limited = saved;
-                limited.rlim_cur = AddressSpace() + (headroomMiB << 20);
-                if (::setrlimit(RLIMIT_AS, &limited) != 0) std::_Exit(2);
-                Chord(h);
-                ::setrlimit(RLIMIT_AS, &saved);
-                nothingTaken = !TakingPicture && ListScreenshots().empty() && h.Log().messageBoxes.empty();
-                Chord(h);
-            });
-            bool next = hl().Log().capturesDisplay.size() == 2 && ListScreenshots().size() == 1 &&
-                        hl().Log().messageBoxes.empty();
-            std::_Exit(status == 0 && nothingTaken && next ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        fs::remove_all(ScreenshotsDir());
-        fs::create_directories(ScreenshotsDir());
+        EXPECT_EXIT(captureWithHeadroom(headroomMiB), ::testing::ExitedWithCode(0), "");
     }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(CaptureTest, AFailedSaveShowsTheMessageOnceBlocksTicksMeanwhileAndTheNextCaptureRuns) {
