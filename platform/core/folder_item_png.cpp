@@ -42,7 +42,9 @@ bool FolderItem::SaveAsPNG(const std::shared_ptr<Picture>& pic, float /*gamma*/)
     auto mayReplace = [&](const std::string& path, const struct stat& existing) {
         return S_ISLNK(existing.st_mode) || IsRepeatOfLastWrite(path, existing, picture.TakenAt());
     };
-    auto placed = png::WriteNewFile(path_, image.width, image.height, image.pixels, mayReplace);
+    auto placed = image.direct.data
+                      ? png::WriteNewFileFromRows(path_, image.width, image.height, image.direct, mayReplace)
+                      : png::WriteNewFile(path_, image.width, image.height, image.pixels, mayReplace);
     if (!placed) return false;
     lastWrite = LastWrite{std::move(*placed), picture.TakenAt()};
     return true;

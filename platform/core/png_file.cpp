@@ -1,7 +1,8 @@
-// The PNG writer. A full-screen picture is filtered and deflated in parallel
-// row stripes: each stripe is an independent raw deflate stream ended by a
-// full flush, so the stripes join into one valid zlib stream (one header, the
-// last stripe finishes it, the checksums combined). libpng frames the file:
+// The PNG writer. A full-screen picture is filtered straight from its rows,
+// wherever they lie, and deflated in parallel row stripes: each stripe is an
+// independent raw deflate stream ended by a full flush, so the stripes join
+// into one valid zlib stream (one header, the last stripe finishes it, the
+// checksums combined). libpng frames the file:
 // signature, IHDR and the IDAT and IEND chunks.
 #include "platform/core/png_file.h"
 
@@ -45,57 +46,108 @@ struct Stripe {
 };
 
 // One filtered row straight from the pixels: the filter-type byte (Up),
-// then each RGB byte minus the byte above it.
-void FilterUpRow(const uint32_t* row, const uint32_t* above, int32_t width, uint8_t* out) {
+// then each RGB byte minus the byte above it (none above the first row);
+// padding bytes are skipped. The channels' places are template arguments for
+// the usual layout, so that the loop knows them.
+template <size_t Bpp, size_t R, size_t G, size_t B>
+void FilterUpFixed(const uint8_t* row, const uint8_t* above, int32_t width, uint8_t* out) {
     *out++ = 2;
-    for (int32_t x = 0; x < width; ++x) {
-        const uint32_t p = row[x], q = above ? above[x] : 0;
-        out[0] = static_cast<uint8_t>((p >> 16) - (q >> 16));
-        out[1] = static_cast<uint8_t>((p >> 8) - (q >> 8));
-        out[2] = static_cast<uint8_t>(p - q);
-        out += kBytesPerPixel;
-    }
-}
-
-// Allocates without throwing: a worker thread must not end the process when
-// memory runs out; the stripe is then simply not ok.
-void EncodeStripe(const std::vector<uint32_t>& pixels, int32_t width, Stripe& stripe) {
-    const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel + 1;
-    std::unique_ptr<uint8_t[]> filtered(new (std::nothrow) uint8_t[rowBytes]);
-    if (!filtered) return;
-
-    z_stream z{};
-    if (deflateInit2(&z, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, kDeflateStrategy) != Z_OK) return;
-    stripe.filteredBytes = rowBytes * static_cast<size_t>(stripe.rowCount);
-    // Room for the worst case plus the flush marker, so deflate never runs
-    // out of output space; left uninitialised, deflate writes it.
-    stripe.capacity = deflateBound(&z, stripe.filteredBytes) + 16;
-    stripe.deflated.reset(new (std::nothrow) uint8_t[stripe.capacity]);
-    if (!stripe.deflated) {
-        deflateEnd(&z);
+    if (!above) {
+        for (int32_t x = 0; x < width; ++x, row += Bpp, out += kBytesPerPixel) {
+            out[0] = row[R];
+            out[1] = row[G];
+            out[2] = row[B];
+        }
         return;
     }
-    z.next_out = stripe.deflated.get();
-    z.avail_out = static_cast<uInt>(stripe.capacity);
-
-    uLong adler = adler32(0, nullptr, 0);
-    bool ok = true;
-    for (int32_t r = 0; r < stripe.rowCount && ok; ++r) {
-        const size_t y = static_cast<size_t>(stripe.firstRow + r);
-        FilterUpRow(&pixels[y * width], y > 0 ? &pixels[(y - 1) * width] : nullptr, width, filtered.get());
-        adler = adler32(adler, filtered.get(), static_cast<uInt>(rowBytes));
-        z.next_in = filtered.get();
-        z.avail_in = static_cast<uInt>(rowBytes);
-        const bool lastRow = r + 1 == stripe.rowCount;
-        const int flush = !lastRow ? Z_NO_FLUSH : (stripe.last ? Z_FINISH : Z_FULL_FLUSH);
-        const int rc = deflate(&z, flush);
-        ok = z.avail_in == 0 && (rc == Z_OK || rc == Z_STREAM_END) && (flush != Z_FINISH || rc == Z_STREAM_END);
+    for (int32_t x = 0; x < width; ++x, row += Bpp, above += Bpp, out += kBytesPerPixel) {
+        out[0] = static_cast<uint8_t>(row[R] - above[R]);
+        out[1] = static_cast<uint8_t>(row[G] - above[G]);
+        out[2] = static_cast<uint8_t>(row[B] - above[B]);
     }
-    stripe.size = z.total_out;
-    deflateEnd(&z);
-    stripe.adler = adler;
-    stripe.ok = ok;
 }
+
+void FilterUpAny(const PixelRows& rows, const uint8_t* row, const uint8_t* above, int32_t width, uint8_t* out) {
+    *out++ = 2;
+    const size_t step = rows.bytesPerPixel;
+    for (int32_t x = 0; x < width; ++x, row += step, out += kBytesPerPixel) {
+        out[0] = static_cast<uint8_t>(row[rows.red] - (above ? above[rows.red] : 0));
+        out[1] = static_cast<uint8_t>(row[rows.green] - (above ? above[rows.green] : 0));
+        out[2] = static_cast<uint8_t>(row[rows.blue] - (above ? above[rows.blue] : 0));
+        if (above) above += step;
+    }
+}
+
+using RowFilter = void (*)(const PixelRows&, const uint8_t*, const uint8_t*, int32_t, uint8_t*);
+
+template <size_t Bpp, size_t R, size_t G, size_t B>
+void FilterUpAs(const PixelRows&, const uint8_t* row, const uint8_t* above, int32_t width, uint8_t* out) {
+    FilterUpFixed<Bpp, R, G, B>(row, above, width, out);
+}
+
+RowFilter FilterFor(const PixelRows& rows) {
+    const auto is = [&](int bpp, int r, int g, int b) {
+        return rows.bytesPerPixel == bpp && rows.red == r && rows.green == g && rows.blue == b;
+    };
+    // 0x??RRGGBB in either byte order, and packed 24-bit BGR.
+    if (is(4, 2, 1, 0)) return FilterUpAs<4, 2, 1, 0>;
+    if (is(4, 1, 2, 3)) return FilterUpAs<4, 1, 2, 3>;
+    if (is(3, 2, 1, 0)) return FilterUpAs<3, 2, 1, 0>;
+    return FilterUpAny;
+}
+
+// One worker's compressor and row buffer, kept from stripe to stripe:
+// setting deflate up anew for each stripe cost more than a tenth of the
+// encoding in fresh pages. Allocates without throwing: a worker thread must
+// not end the process when memory runs out; its stripes then fail.
+class StripeEncoder {
+public:
+    explicit StripeEncoder(size_t rowBytes) : rowBytes_(rowBytes) {
+        filtered_.reset(new (std::nothrow) uint8_t[rowBytes]);
+        ready_ = filtered_ && deflateInit2(&z_, kDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, kDeflateStrategy) == Z_OK;
+    }
+    ~StripeEncoder() {
+        if (ready_) deflateEnd(&z_);
+    }
+    StripeEncoder(const StripeEncoder&) = delete;
+    StripeEncoder& operator=(const StripeEncoder&) = delete;
+
+    void Encode(const PixelRows& rows, RowFilter filter, int32_t width, Stripe& stripe) {
+        if (!ready_ || deflateReset(&z_) != Z_OK) return;
+        stripe.filteredBytes = rowBytes_ * static_cast<size_t>(stripe.rowCount);
+        // Room for the worst case plus the flush marker, so deflate never
+        // runs out of output space; left uninitialised, deflate writes it.
+        stripe.capacity = deflateBound(&z_, stripe.filteredBytes) + 16;
+        stripe.deflated.reset(new (std::nothrow) uint8_t[stripe.capacity]);
+        if (!stripe.deflated) return;
+        z_.next_out = stripe.deflated.get();
+        z_.avail_out = static_cast<uInt>(stripe.capacity);
+
+        uLong adler = adler32(0, nullptr, 0);
+        bool ok = true;
+        for (int32_t r = 0; r < stripe.rowCount && ok; ++r) {
+            const size_t y = static_cast<size_t>(stripe.firstRow + r);
+            const uint8_t* row = rows.data + y * rows.stride;
+            filter(rows, row, y > 0 ? row - rows.stride : nullptr, width, filtered_.get());
+            adler = adler32(adler, filtered_.get(), static_cast<uInt>(rowBytes_));
+            z_.next_in = filtered_.get();
+            z_.avail_in = static_cast<uInt>(rowBytes_);
+            const bool lastRow = r + 1 == stripe.rowCount;
+            const int flush = !lastRow ? Z_NO_FLUSH : (stripe.last ? Z_FINISH : Z_FULL_FLUSH);
+            const int rc = deflate(&z_, flush);
+            ok = z_.avail_in == 0 && (rc == Z_OK || rc == Z_STREAM_END) && (flush != Z_FINISH || rc == Z_STREAM_END);
+        }
+        stripe.size = static_cast<size_t>(z_.next_out - stripe.deflated.get());
+        stripe.adler = adler;
+        stripe.ok = ok;
+    }
+
+private:
+    size_t rowBytes_;
+    std::unique_ptr<uint8_t[]> filtered_;
+    z_stream z_{};
+    bool ready_ = false;
+};
 
 std::vector<Stripe> PlanStripes(int32_t height) {
     const int32_t count = std::max<int32_t>(1, (height + kRowsPerStripe - 1) / kRowsPerStripe);
@@ -110,12 +162,15 @@ std::vector<Stripe> PlanStripes(int32_t height) {
 
 // More stripes than workers: on a busy machine the workers that get a core
 // take the stripes of those that wait. A stripe that fails stops the rest.
-bool EncodeAll(const std::vector<uint32_t>& pixels, int32_t width, std::vector<Stripe>& stripes) {
+bool EncodeAll(const PixelRows& rows, int32_t width, std::vector<Stripe>& stripes) {
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    const RowFilter filter = FilterFor(rows);
+    const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel + 1;
     auto work = [&] {
+        StripeEncoder encoder(rowBytes);
         for (size_t i = next++; i < stripes.size() && !failed; i = next++) {
-            EncodeStripe(pixels, width, stripes[i]);
+            encoder.Encode(rows, filter, width, stripes[i]);
             if (!stripes[i].ok) failed = true;
         }
     };
@@ -205,13 +260,19 @@ bool ValidPixels(int32_t width, int32_t height, const std::vector<uint32_t>& pix
     return width > 0 && height > 0 && pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
+bool ValidRows(int32_t width, int32_t height, const PixelRows& rows) {
+    const size_t bpp = rows.bytesPerPixel;
+    return width > 0 && height > 0 && rows.data && (bpp == 3 || bpp == 4) && rows.red < bpp && rows.green < bpp &&
+           rows.blue < bpp && rows.stride / bpp >= static_cast<size_t>(width);
+}
+
 // The picture encoded into a new file in the folder of `path`, not yet
 // under any name; nothing on failure.
 std::unique_ptr<files::AtomicFile> Encoded(const std::string& path, int32_t width, int32_t height,
-                                           const std::vector<uint32_t>& pixels) {
-    if (!ValidPixels(width, height, pixels)) return nullptr;
+                                           const PixelRows& rows) {
+    if (!ValidRows(width, height, rows)) return nullptr;
     std::vector<Stripe> stripes = PlanStripes(height);
-    if (!EncodeAll(pixels, width, stripes)) return nullptr;
+    if (!EncodeAll(rows, width, stripes)) return nullptr;
     auto file = files::AtomicFile::Create(path, files::Links::Replace);
     if (!file || !WritePngStream(*file, width, height, stripes, FrameFor(stripes))) return nullptr;
     return file;
@@ -232,9 +293,14 @@ constexpr int kMaxNumber = 9999;
 }  // namespace
 
 bool WriteFile(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
+    return ValidPixels(width, height, pixels) &&
+           WriteFileFromRows(path, width, height, PixelRows::OfHostRgb(pixels.data(), width));
+}
+
+bool WriteFileFromRows(const std::string& path, int32_t width, int32_t height, const PixelRows& rows) {
     // Low memory is a failed write like any other: false, nothing thrown.
     try {
-        auto file = Encoded(path, width, height, pixels);
+        auto file = Encoded(path, width, height, rows);
         return file && file->Commit();
     } catch (const std::bad_alloc&) {
         return false;
@@ -243,8 +309,14 @@ bool WriteFile(const std::string& path, int32_t width, int32_t height, const std
 
 std::optional<PlacedFile> WriteNewFile(const std::string& path, int32_t width, int32_t height,
                                        const std::vector<uint32_t>& pixels, const ReplacePolicy& mayReplace) {
+    if (!ValidPixels(width, height, pixels)) return std::nullopt;
+    return WriteNewFileFromRows(path, width, height, PixelRows::OfHostRgb(pixels.data(), width), mayReplace);
+}
+
+std::optional<PlacedFile> WriteNewFileFromRows(const std::string& path, int32_t width, int32_t height,
+                                               const PixelRows& rows, const ReplacePolicy& mayReplace) {
     try {
-        auto file = Encoded(path, width, height, pixels);
+        auto file = Encoded(path, width, height, rows);
         PlacedFile placed;
         if (!file || !file->Identity(placed.device, placed.inode)) return std::nullopt;
         // The change time once in place; where it cannot be had the file

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/pixel_image.h"
+
 namespace fw::png {
 
 // True only when the whole file is on disk under path, in place of what was
 // there (a symbolic link is replaced, not written through). Any failure, low
 // memory included, gives false and leaves the earlier file as it was.
 bool WriteFile(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+// The same from rows in place (see PixelRows).
+bool WriteFileFromRows(const std::string& path, int32_t width, int32_t height, const PixelRows& rows);
 
 // Where WriteNewFile put a picture: the path, and the file's identity there
 // (its inode's change time tells it from a later file on a reused inode, and
@@ -44,5 +48,7 @@ using ReplacePolicy = std::function<bool(const std::string& path, const struct s
 // failure, and then nothing changed.
 std::optional<PlacedFile> WriteNewFile(const std::string& path, int32_t width, int32_t height,
                                        const std::vector<uint32_t>& pixels, const ReplacePolicy& mayReplace);
+std::optional<PlacedFile> WriteNewFileFromRows(const std::string& path, int32_t width, int32_t height,
+                                               const PixelRows& rows, const ReplacePolicy& mayReplace);
 
 }  // namespace fw::png
