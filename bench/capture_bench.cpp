@@ -291,6 +291,21 @@ double CpuMs(pid_t pid) {
     return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// The CPU time of the process's live threads, from their nanosecond counters
+// (/proc/<pid>/task/*/schedstat).
+double ThreadsCpuMs(pid_t pid) {
+    double ms = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        FILE* f = std::fopen((task.path() / "schedstat").c_str(), "r");
+        if (!f) continue;
+        unsigned long long ns = 0;
+        if (std::fscanf(f, "%llu", &ns) == 1) ms += double(ns) / 1e6;
+        std::fclose(f);
+    }
+    return ms;
+}
+
 // Started and ready: the first chord gave a file. Start-up and the first
 // capture are not what the timings measure.
 bool Ready(Program& program, Display* display) {
@@ -369,17 +384,22 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The idle polling's share, left out of the CPU of a capture.
+    // The idle polling's share, left out of the CPU of a capture: from the
+    // threads' nanosecond counters, as the process's own clock ticks are too
+    // coarse for a few seconds of a program that mostly sleeps.
     std::vector<double> idleMsPerS;
     {
         std::vector<double> before;
-        for (auto& p : programs) before.push_back(CpuMs(p->Pid()));
+        for (auto& p : programs) before.push_back(ThreadsCpuMs(p->Pid()));
         const auto t0 = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const double seconds = Ms(Clock::now() - t0) / 1000.0;
         for (size_t b = 0; b < programs.size(); ++b)
-            idleMsPerS.push_back((CpuMs(programs[b]->Pid()) - before[b]) / seconds);
+            idleMsPerS.push_back((ThreadsCpuMs(programs[b]->Pid()) - before[b]) / seconds);
     }
+    std::vector<double> cpuAtStart;
+    for (auto& p : programs) cpuAtStart.push_back(CpuMs(p->Pid()));
+    const auto loopStart = Clock::now();
 
     std::vector<double> oursMs, scrotMs;
     std::vector<Figures> figures(binaries.size());
@@ -410,15 +430,16 @@ int main(int argc, char** argv) {
             const size_t b = (k + static_cast<size_t>(i)) % programs.size();
             Program& program = *programs[b];
             const int files = program.Files();
-            const double cpu = CpuMs(program.Pid());
-            const auto start = Clock::now();
             const double chord = program.ChordToFile(display, std::chrono::seconds(5));
-            const double seconds = Ms(Clock::now() - start) / 1000.0;
             if (chord >= 0) figures[b].chordMs.push_back(chord);
-            figures[b].cpuMs += CpuMs(program.Pid()) - cpu - idleMsPerS[b] * seconds;
             figures[b].files += program.Files() - files;
         }
     }
+    // Over the whole loop, which the clock ticks resolve well enough; the
+    // program idles while the others run.
+    const double loopSeconds = Ms(Clock::now() - loopStart) / 1000.0;
+    for (size_t b = 0; b < programs.size(); ++b)
+        figures[b].cpuMs = CpuMs(programs[b]->Pid()) - cpuAtStart[b] - idleMsPerS[b] * loopSeconds;
     for (auto& p : programs) p->Stop();
 
     const double ourMedian = Median(oursMs), scrotMedian = Median(scrotMs);

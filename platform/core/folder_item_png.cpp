@@ -1,9 +1,12 @@
 // Writing a picture as a PNG file (the PNG writer does the work): a new file
 // that replaces no picture of another moment.
 #include "platform/core/png_file.h"
+#include "platform/core/runtime_state.h"
 #include "platform/framework.h"
 
 #include <chrono>
+#include <memory>
+#include <new>
 #include <optional>
 
 namespace fw {

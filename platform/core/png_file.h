@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/pixel_image.h"
+#include "platform/core/png_encoder.h"
 
 namespace fw::png {
 
@@ -50,5 +51,9 @@ std::optional<PlacedFile> WriteNewFile(const std::string& path, int32_t width, i
                                        const std::vector<uint32_t>& pixels, const ReplacePolicy& mayReplace);
 std::optional<PlacedFile> WriteNewFileFromRows(const std::string& path, int32_t width, int32_t height,
                                                const PixelRows& rows, const ReplacePolicy& mayReplace);
+// With an encoder kept from one picture to the next.
+std::optional<PlacedFile> WriteNewFileFromRows(const std::string& path, int32_t width, int32_t height,
+                                               const PixelRows& rows, const ReplacePolicy& mayReplace,
+                                               Encoder& encoder);
 
 }  // namespace fw::png

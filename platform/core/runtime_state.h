@@ -2,6 +2,7 @@
 // (RuntimeExit, a new backend) puts all of it back to the start.
 #pragma once
 
+#include "platform/core/png_encoder.h"
 #include "platform/framework.h"
 
 #include <any>
@@ -26,6 +27,8 @@ struct RuntimeState {
     bool quitRequested = false;
     bool failed = false;  // the default handling of an exception has run
     bool sessionEnding = false;
+    // Kept from one saved picture to the next: its threads and buffers.
+    std::unique_ptr<png::Encoder> pngEncoder;
 };
 
 RuntimeState& State();

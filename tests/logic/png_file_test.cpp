@@ -134,6 +134,27 @@ TEST_F(PngFileTest, RowsInPlaceReadBackPixelForPixelInEveryLayout) {
     EXPECT_FALSE(fs::exists(folder / "narrow.png") || fs::exists(folder / "offside.png"));
 }
 
+// One encoder for picture after picture, as the program keeps it: larger
+// and wider pictures grow what it holds, smaller ones use part of it, and
+// every file is the picture it was given.
+TEST_F(PngFileTest, AKeptEncoderWritesPicturesOfEverySizeInTurn) {
+    fw::png::Encoder encoder;
+    const auto any = [](const std::string&, const struct stat&) { return true; };
+    const std::pair<int32_t, int32_t> sizes[] = {{30, 10}, {200, 64 * 4 + 3}, {50, 70}, {1, 1}, {260, 129}, {7, 64}};
+    unsigned seed = 40;
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const RgbImage picture = Picture(width, height, ++seed);
+        const fs::path path = folder / "kept.png";
+        const auto placed = fw::png::WriteNewFileFromRows(
+            path.string(), width, height, fw::PixelRows::OfHostRgb(picture.pixels.data(), width), any, encoder);
+        ASSERT_TRUE(placed.has_value());
+        const auto back = ReadPng(path);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(quorrel::test::FirstDifference(*back, picture), std::nullopt);
+    }
+}
+
 TEST_F(PngFileTest, ExistingFileIsReplaced) {
     const fs::path path = folder / "2026 01 02   03 04 05.png";
     ASSERT_TRUE(Write(path, Picture(40, 30, 1)));
