@@ -246,6 +246,11 @@ bool Encoder::Encode(int32_t width, int32_t height, const PixelRows& rows) {
     }
     m.pool.Grow(std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), m.count) - 1);
     if (m.encoders.size() < m.pool.Participants()) m.encoders.resize(m.pool.Participants());
+    // Every participant's compressor at once, whether or not it gets a
+    // stripe this time: the memory held stays the same from the first
+    // picture on.
+    for (auto& encoder : m.encoders)
+        if (!encoder) encoder.reset(new (std::nothrow) StripeEncoder);
 
     // More stripes than workers: on a busy machine the workers that get a
     // core take the stripes of those that wait. A stripe that fails stops
