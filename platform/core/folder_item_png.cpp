@@ -45,10 +45,26 @@ bool FolderItem::SaveAsPNG(const std::shared_ptr<Picture>& pic, float /*gamma*/)
     auto mayReplace = [&](const std::string& path, const struct stat& existing) {
         return S_ISLNK(existing.st_mode) || IsRepeatOfLastWrite(path, existing, picture.TakenAt());
     };
-    auto placed = image.direct.data
-                      ? png::WriteNewFileFromRows(path_, image.width, image.height, image.direct, mayReplace)
-                      : png::WriteNewFile(path_, image.width, image.height, image.pixels, mayReplace);
-    if (!placed) return false;
+    // The encoder is kept from one picture to the next (its threads and
+    // buffers); low memory is a failed save like any other.
+    auto& encoder = detail::State().pngEncoder;
+    try {
+        if (!encoder) encoder = std::make_unique<png::Encoder>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The picture's own 0xRRGGBB pixels must fill it exactly.
+    const bool whole = image.direct.data || (image.width > 0 && image.height > 0 &&
+                                             image.pixels.size() == static_cast<size_t>(image.width) * image.height);
+    const PixelRows rows = image.direct.data ? image.direct : PixelRows::OfHostRgb(image.pixels.data(), image.width);
+    auto placed =
+        whole ? png::WriteNewFileFromRows(path_, image.width, image.height, rows, mayReplace, *encoder) : std::nullopt;
+    if (!placed) {
+        // What the encoder keeps goes with a failed write: when memory ran
+        // short, the message that follows needs it.
+        encoder.reset();
+        return false;
+    }
     lastWrite = LastWrite{std::move(*placed), picture.TakenAt()};
     return true;
 }

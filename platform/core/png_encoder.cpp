@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <new>
 #include <thread>
+
+#include <pthread.h>
 
 namespace fw::png {
 
@@ -162,21 +165,40 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        for (auto& t : threads_) t.join();
+        for (pthread_t t : threads_) pthread_join(t, nullptr);
     }
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Starts workers up to `count`; fewer when no more threads can be had.
+    // Starts workers up to `count`; fewer when no more threads can be had:
+    // those there are do all the work. Their stacks are small, as deflate
+    // needs little: kept for the whole run, the default 8 MiB each would hold
+    // address space that a process under a limit needs for other things.
     void Grow(size_t count) {
-        try {
-            while (threads_.size() < count) {
-                const size_t index = threads_.size() + 1;  // the caller is 0
-                threads_.emplace_back([this, index] { Serve(index); });
+        if (threads_.capacity() < count) {
+            try {
+                threads_.reserve(count);
+            } catch (const std::bad_alloc&) {
+                return;
             }
-        } catch (const std::exception&) {
-            // No more threads or memory for them: those there are do all the work.
         }
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0) return;
+        pthread_attr_setstacksize(&attributes, kWorkerStack);
+        while (threads_.size() < count) {
+            try {
+                starts_.push_back(Start{this, threads_.size() + 1});  // the caller is 0
+            } catch (const std::bad_alloc&) {
+                break;
+            }
+            pthread_t thread;
+            if (pthread_create(&thread, &attributes, &WorkerPool::Enter, &starts_.back()) != 0) {
+                starts_.pop_back();
+                break;
+            }
+            threads_.push_back(thread);
+        }
+        pthread_attr_destroy(&attributes);
     }
     size_t Participants() const { return threads_.size() + 1; }
 
@@ -195,6 +217,17 @@ public:
     }
 
 private:
+    static constexpr size_t kWorkerStack = 256 * 1024;
+    struct Start {
+        WorkerPool* pool;
+        size_t index;
+    };
+    static void* Enter(void* start) {
+        const auto* s = static_cast<const Start*>(start);
+        s->pool->Serve(s->index);
+        return nullptr;
+    }
+
     void Serve(size_t index) {
         uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(mutex_);
@@ -212,7 +245,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    std::vector<std::thread> threads_;
+    std::vector<pthread_t> threads_;
+    std::deque<Start> starts_;  // each worker's stays where it is as more are added
     const std::function<void(size_t)>* job_ = nullptr;
     uint64_t generation_ = 0;
     size_t busy_ = 0;

@@ -166,6 +166,7 @@ private:
         if (!image) return Reservation::NoMemory;  // only its small header is allocated
         const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(h);
         Reservation served = segment_->Reserve(bytes);
+        if (served == Reservation::Ready && !RoomFor(FrameBytes(w, h))) served = Reservation::NoMemory;
         if (served == Reservation::Ready) {
             image->data = segment_->Info()->shmaddr;
             XErrorTrap trap(display_);
@@ -177,11 +178,17 @@ private:
         return served;
     }
 
-    // Xlib ends the process when it cannot allocate a reply, and the reply
-    // to XGetImage holds the whole area: so make sure first that this much
-    // can be had now (the main thread is the only one that captures).
-    static bool RoomForReply(int32_t w, int32_t h) {
-        const size_t bytes = size_t{4} * static_cast<size_t>(w) * static_cast<size_t>(h) + 64;
+    static size_t FrameBytes(int32_t w, int32_t h) {
+        return size_t{4} * static_cast<size_t>(w) * static_cast<size_t>(h) + 64;
+    }
+
+    // Whether this much memory can be had now (the main thread is the only
+    // one that captures). Writing the picture needs about a frame's worth
+    // (the stripes' output and the compressors): a capture without that room
+    // gives no picture, rather than one that cannot be written and a message
+    // about it with no room left to show. And Xlib ends the process when it
+    // cannot allocate a reply, which for XGetImage holds the whole area.
+    static bool RoomFor(size_t bytes) {
         // A mapping rather than malloc: a compiler may drop an unused malloc.
         void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (probe == MAP_FAILED) return false;
@@ -190,7 +197,7 @@ private:
     }
 
     Image CapturePlain(int32_t x, int32_t y, int32_t w, int32_t h) {
-        if (!RoomForReply(w, h)) return {};
+        if (!RoomFor(2 * FrameBytes(w, h))) return {};  // the reply, then the writing
         XErrorTrap trap(display_);
         XImage* image =
             XGetImage(display_, root_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
