@@ -336,9 +336,11 @@ TEST_F(PngFileTest, LowMemoryReturnsFalseAndLeavesNothing) {
     // this one would serve the writer's allocations.
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Some 25 MB of noise to deflate. The smaller headrooms leave no room
-    // for a worker thread, the larger ones run out with workers running.
-    const RgbImage big = Picture(4096, 2048, 10, 8);
+    // Some 50 MB of noise to deflate, its stripes' output as large: the
+    // smaller headrooms run out as the workers start, the larger ones with
+    // workers running (they run on small stacks, so even a little room
+    // starts some of them).
+    const RgbImage big = Picture(4096, 4096, 10, 8);
     for (size_t headroomMiB : {1, 6, 12, 20}) {
         SCOPED_TRACE(std::to_string(headroomMiB) + " MiB");
         EXPECT_EXIT(WriteUnderAddressSpaceLimit(folder, big, headroomMiB << 20), ::testing::ExitedWithCode(0), "");
