@@ -15,8 +15,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -45,14 +43,6 @@ void ExitDuringLoop() {
 }  // namespace
 
 DesktopBackend::DesktopBackend(std::unique_ptr<native::X11Input> input) : input_(std::move(input)) {
-    // Large blocks mapped, and given back when freed, at a fixed threshold:
-    // glibc would raise it after the first large block is freed and then
-    // serve such blocks from the heap. The captures themselves allocate
-    // nothing large any more (the picture is the capture's kept segment, the
-    // encoder keeps its buffers), but under an address-space limit a few MiB
-    // above the running size the program then ended in the capture instead
-    // of going on without the picture.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // No pixmap cache: the style keys what it caches by the widget's palette,
     // and every window made anew resolves new palettes, so each opening of a
     // window with a scroll bar left pixmaps and their keys that no later one
