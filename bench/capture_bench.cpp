@@ -26,7 +26,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -59,9 +61,14 @@ uint32_t Rgb(int r, int g, int b) {
 struct Canvas {
     int width, height;
     std::vector<uint32_t> pixels;
+    // Everything drawn is clipped to the screen at hand.
+    void Set(int x, int y, uint32_t color) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y) * width + x] = color;
+    }
     void Fill(int x0, int y0, int w, int h, uint32_t color) {
         for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x) pixels[y * width + x] = color;
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x)
+                pixels[static_cast<size_t>(y) * width + x] = color;
     }
 };
 
@@ -81,7 +88,7 @@ void DrawText(Canvas& c, std::mt19937& rng, int x0, int y0, int w, int h, uint32
                                         : shape == 1 ? (gx == 2 || gy == 0)
                                         : shape == 2 ? (gy % 4 == 0 || gx == 4)
                                                      : (gx + gy) % 5 == 0;
-                        if (on) c.pixels[(line + gy) * c.width + x + gx] = ink;
+                        if (on) c.Set(x + gx, line + gy, ink);
                     }
             }
             x += 7;
@@ -89,23 +96,28 @@ void DrawText(Canvas& c, std::mt19937& rng, int x0, int y0, int w, int h, uint32
     }
 }
 
+// Laid out for 1920x1080 and scaled to the screen at hand; text keeps its
+// size, so a larger screen shows more of it.
 Canvas DesktopPicture(int width, int height) {
     Canvas c{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    const auto sx = [&](int v) { return static_cast<int>(int64_t{v} * width / 1920); };
+    const auto sy = [&](int v) { return static_cast<int>(int64_t{v} * height / 1080); };
     std::mt19937 rng(42);
     // Wallpaper: a smooth diagonal gradient.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            c.pixels[y * width + x] =
+            c.pixels[static_cast<size_t>(y) * width + x] =
                 Rgb(30 + x * 60 / width, 60 + y * 90 / height, 120 + (x + y) * 80 / (width + height));
     // A panel along the top.
     c.Fill(0, 0, width, 28, Rgb(40, 40, 44));
-    DrawText(c, rng, 0, 4, 600, 24, Rgb(230, 230, 230));
+    DrawText(c, rng, 0, 4, sx(600), 24, Rgb(230, 230, 230));
     // Windows: a title bar, a flat body, text.
     struct Win {
         int x, y, w, h;
     };
     const Win wins[] = {{80, 70, 900, 620}, {700, 200, 1000, 700}, {1300, 90, 560, 420}};
-    for (const Win& win : wins) {
+    for (const Win& at : wins) {
+        const Win win{sx(at.x), sy(at.y), sx(at.w), sy(at.h)};
         c.Fill(win.x + 6, win.y + 6, win.w, win.h, Rgb(20, 20, 20));  // shadow
         c.Fill(win.x, win.y, win.w, 30, Rgb(220, 222, 226));
         c.Fill(win.x, win.y + 30, win.w, win.h - 30, Rgb(252, 252, 252));
@@ -115,14 +127,16 @@ Canvas DesktopPicture(int width, int height) {
     }
     // A photo: smooth shapes with sensor noise.
     std::normal_distribution<double> noise(0.0, 6.0);
-    const int px = 160, py = 720, pw = 520, ph = 330;
+    const int px = sx(160), py = sy(720), pw = sx(520), ph = sy(330);
     for (int y = py; y < py + ph; ++y)
         for (int x = px; x < px + pw; ++x) {
             const double u = (x - px) / double(pw), v = (y - py) / double(ph);
             const double sky = v < 0.55 ? 1.0 : 0.0;
-            c.pixels[y * width + x] = Rgb(int(90 + 100 * u * sky + 60 * (1 - sky) + noise(rng)),
-                                          int(140 + 60 * v + noise(rng)),
-                                          int(200 * sky + 50 + noise(rng)));
+            c.Set(x,
+                  y,
+                  Rgb(int(90 + 100 * u * sky + 60 * (1 - sky) + noise(rng)),
+                      int(140 + 60 * v + noise(rng)),
+                      int(200 * sky + 50 + noise(rng))));
         }
     // A dock at the bottom.
     c.Fill(width / 2 - 300, height - 60, 600, 56, Rgb(60, 60, 70));
@@ -198,9 +212,13 @@ public:
         return pid_ > 0 && watch_ >= 0;
     }
 
+    pid_t Pid() const { return pid_; }
+    // Files put in the folder so far: a held chord captures on every tick.
+    int Files() const { return files_; }
+
     // Holds Alt+Super until a PNG file appears in the screenshots folder
     // or the time is up; milliseconds from the press, or -1. The folder is
-    // emptied afterwards: holding the chord captures on every tick.
+    // emptied afterwards.
     double ChordToFile(Display* display, std::chrono::milliseconds timeout) {
         const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L), super = XKeysymToKeycode(display, XK_Super_L);
         Drain();
@@ -227,31 +245,114 @@ private:
     bool Drain() {
         alignas(inotify_event) char buffer[4096];
         bool png = false;
+        const int before = files_;
         for (ssize_t n; (n = read(watch_, buffer, sizeof buffer)) > 0;)
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 const std::string name = event->len ? event->name : "";
-                png = png || (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0);
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) ++files_;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
+        png = files_ > before;
         return png;
     }
 
     fs::path shots_;
     int watch_ = -1;
     pid_t pid_ = -1;
+    int files_ = 0;
+};
+
+// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 when unread.
+long StatusKiB(pid_t pid, const char* field) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return -1;
+    char line[256];
+    long kib = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') kib = std::atol(line + n + 1);
+    std::fclose(f);
+    return kib;
+}
+
+// The process's CPU time so far, its ended threads included (/proc/<pid>/stat).
+double CpuMs(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return 0;
+    char buffer[1024];
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = 0;
+    const char* at = std::strrchr(buffer, ')');  // the name may hold spaces
+    unsigned long utime = 0, stime = 0;
+    if (!at || std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+        return 0;
+    return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The CPU time of the process's live threads, from their nanosecond counters
+// (/proc/<pid>/task/*/schedstat).
+double ThreadsCpuMs(pid_t pid) {
+    double ms = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        FILE* f = std::fopen((task.path() / "schedstat").c_str(), "r");
+        if (!f) continue;
+        unsigned long long ns = 0;
+        if (std::fscanf(f, "%llu", &ns) == 1) ms += double(ns) / 1e6;
+        std::fclose(f);
+    }
+    return ms;
+}
+
+// Started and ready: the first chord gave a file. Start-up and the first
+// capture are not what the timings measure.
+bool Ready(Program& program, Display* display) {
+    for (int attempt = 0; attempt < 20 && program.Running(); ++attempt)
+        if (program.ChordToFile(display, std::chrono::seconds(1)) >= 0) return true;
+    return false;
+}
+
+// Peak memory of one capture: a fresh program, at rest once its resident
+// size stops changing, then one chord. In frames (4 bytes a pixel) above
+// the resting size; -1 when it could not be measured.
+double PeakFramesAboveRest(const std::string& binary, const fs::path& home, Display* display, double frameBytes) {
+    Program program(binary, home);
+    long last = -1, resting = -1;
+    for (int stable = 0, i = 0; i < 300 && stable < 10 && program.Running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long now = StatusKiB(program.Pid(), "VmRSS");
+        stable = now > 0 && now == last ? stable + 1 : 0;
+        last = now;
+        resting = now;
+    }
+    if (resting <= 0 || program.ChordToFile(display, std::chrono::seconds(5)) < 0) return -1;
+    const long peak = StatusKiB(program.Pid(), "VmHWM");
+    std::printf("    %s: resting %ld KiB, peak %ld KiB\n", binary.c_str(), resting, peak);
+    return double(peak - resting) * 1024.0 / frameBytes;
+}
+
+struct Figures {
+    std::vector<double> chordMs;
+    double cpuMs = 0;  // over the chords, the idle polling left out
+    int files = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <quorrel binary> [runs] [scrot path]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <quorrel binary> [runs] [scrot path] [earlier quorrel binary]\n", argv[0]);
         return 2;
     }
     const std::string quorrel = argv[1];
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     const std::string scrot = argc > 3 ? argv[3] : "/usr/bin/scrot";
+    // Binaries timed side by side, run after run: this one, and an earlier
+    // build to compare it with when given.
+    std::vector<std::string> binaries{quorrel};
+    if (argc > 4) binaries.push_back(argv[4]);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display (set DISPLAY)\n");
@@ -261,30 +362,53 @@ int main(int argc, char** argv) {
     if (!capture) return 2;
     const native::MonitorRect main = capture->MainDisplay();
     PutOnRoot(display, DesktopPicture(main.width, main.height));
+    const double frameBytes = 4.0 * main.width * main.height;
+    const bool fullHd = main.width == 1920 && main.height == 1080;
+    const bool large = int64_t{main.width} * main.height >= int64_t{3840} * 2160;
+    // The goals for the chord against scrot's whole process.
+    const double chordGoal = large ? 0.10 : fullHd ? 0.15 : 0.3;
+    const double sizeGoal = fullHd ? 1.0 : 1.1;
 
     char pattern[] = "/tmp/quorrel-capture-bench-XXXXXX";
     if (!mkdtemp(pattern)) return 2;
     const fs::path folder = pattern;
     const fs::path ours = folder / "ours.png", theirs = folder / "scrot.png";
 
-    // The program is ready once a chord gives a file: start-up and the first
-    // capture are not what is measured.
-    Program program(quorrel, folder / "home");
-    bool ready = false;
-    for (int attempt = 0; attempt < 20 && !ready && program.Running(); ++attempt)
-        ready = program.ChordToFile(display, std::chrono::seconds(1)) >= 0;
-    if (!ready) {
-        std::fprintf(stderr, "%s wrote no file on the chord\n", quorrel.c_str());
-        program.Stop();
-        fs::remove_all(folder);
-        return 2;
+    std::vector<std::unique_ptr<Program>> programs;
+    for (size_t b = 0; b < binaries.size(); ++b) {
+        programs.push_back(std::make_unique<Program>(binaries[b], folder / ("home" + std::to_string(b))));
+        if (!Ready(*programs.back(), display)) {
+            std::fprintf(stderr, "%s wrote no file on the chord\n", binaries[b].c_str());
+            programs.clear();
+            fs::remove_all(folder);
+            return 2;
+        }
     }
+    // The idle polling's share, left out of the CPU of a capture: from the
+    // threads' nanosecond counters, as the process's own clock ticks are too
+    // coarse for a few seconds of a program that mostly sleeps.
+    std::vector<double> idleMsPerS;
+    {
+        std::vector<double> before;
+        for (auto& p : programs) before.push_back(ThreadsCpuMs(p->Pid()));
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const double seconds = Ms(Clock::now() - t0) / 1000.0;
+        for (size_t b = 0; b < programs.size(); ++b)
+            idleMsPerS.push_back((ThreadsCpuMs(programs[b]->Pid()) - before[b]) / seconds);
+    }
+    std::vector<double> cpuAtStart;
+    for (auto& p : programs) cpuAtStart.push_back(CpuMs(p->Pid()));
+    const auto loopStart = Clock::now();
 
-    std::vector<double> oursMs, scrotMs, chordMs;
+    std::vector<double> oursMs, scrotMs;
+    std::vector<Figures> figures(binaries.size());
     for (int i = 0; i < runs; ++i) {
         auto t0 = Clock::now();
         const native::Image image = capture->CaptureDisplay(0);
-        const bool written = fw::png::WriteFile(ours.string(), image.width, image.height, image.pixels);
+        const bool written = image.direct.data
+                                 ? fw::png::WriteFileFromRows(ours.string(), image.width, image.height, image.direct)
+                                 : fw::png::WriteFile(ours.string(), image.width, image.height, image.pixels);
         auto t1 = Clock::now();
         if (!written) {
             std::fprintf(stderr, "WriteFile failed\n");
@@ -301,13 +425,34 @@ int main(int argc, char** argv) {
         }
         scrotMs.push_back(Ms(t1 - t0));
 
-        const double chord = program.ChordToFile(display, std::chrono::seconds(5));
-        if (chord >= 0) chordMs.push_back(chord);
+        // Each in turn, the order changing from run to run.
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const size_t b = (k + static_cast<size_t>(i)) % programs.size();
+            Program& program = *programs[b];
+            const int files = program.Files();
+            const double chord = program.ChordToFile(display, std::chrono::seconds(5));
+            if (chord >= 0) figures[b].chordMs.push_back(chord);
+            figures[b].files += program.Files() - files;
+        }
     }
+    // Over the whole loop, which the clock ticks resolve well enough; the
+    // program idles while the others run.
+    const double loopSeconds = Ms(Clock::now() - loopStart) / 1000.0;
+    for (size_t b = 0; b < programs.size(); ++b)
+        figures[b].cpuMs = CpuMs(programs[b]->Pid()) - cpuAtStart[b] - idleMsPerS[b] * loopSeconds;
+    for (auto& p : programs) p->Stop();
+
     const double ourMedian = Median(oursMs), scrotMedian = Median(scrotMs);
     const auto ourSize = fs::file_size(ours), scrotSize = fs::file_size(theirs);
-    std::printf(
-        "screen %dx%d, %d runs, %u cores\n", main.width, main.height, runs, std::thread::hardware_concurrency());
+    std::printf("screen %dx%d, %d runs, %u cores, load %.1f\n",
+                main.width,
+                main.height,
+                runs,
+                std::thread::hardware_concurrency(),
+                [] {
+                    double load[1] = {0};
+                    return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+                }());
     std::printf("capture+PNG (in process)  median %7.1f ms  (min %.1f, max %.1f)\n",
                 ourMedian,
                 *std::min_element(oursMs.begin(), oursMs.end()),
@@ -316,27 +461,54 @@ int main(int argc, char** argv) {
                 scrotMedian,
                 *std::min_element(scrotMs.begin(), scrotMs.end()),
                 *std::max_element(scrotMs.begin(), scrotMs.end()));
-    std::printf("time ratio ours/scrot     %.3f  (goal <= 0.3)\n", ourMedian / scrotMedian);
-    std::printf("file size ours %ju B, scrot %ju B, ratio %.3f  (goal <= 1.1)\n",
+    std::printf("file size ours %ju B, scrot %ju B, ratio %.3f  (goal <= %.1f)\n",
                 static_cast<uintmax_t>(ourSize),
                 static_cast<uintmax_t>(scrotSize),
-                double(ourSize) / double(scrotSize));
-    // Every chord must give its file: a missed one is a failure, not a gap.
-    const double chordMedian = chordMs.size() == oursMs.size() ? Median(chordMs) : 1e9;
-    if (!chordMs.empty())
-        std::printf(
-            "chord to file (quorrel)   median %7.1f ms  (min %.1f, max %.1f), ratio to scrot %.3f  (goal <= 0.3)\n",
-            Median(chordMs),
-            *std::min_element(chordMs.begin(), chordMs.end()),
-            *std::max_element(chordMs.begin(), chordMs.end()),
-            Median(chordMs) / scrotMedian);
-    if (chordMs.size() != oursMs.size())
-        std::printf("the chord gave no file in %zu of %d runs\n", oursMs.size() - chordMs.size(), runs);
-    program.Stop();
+                double(ourSize) / double(scrotSize),
+                sizeGoal);
+    bool goalsMet = double(ourSize) <= sizeGoal * double(scrotSize);
+    std::vector<double> cpuPerCapture;
+    for (size_t b = 0; b < binaries.size(); ++b) {
+        const Figures& f = figures[b];
+        cpuPerCapture.push_back(f.files > 0 ? f.cpuMs / f.files : 0);
+        std::printf("chord to file, %s\n", binaries[b].c_str());
+        // Every chord must give its file: a missed one is a failure, not a gap.
+        if (f.chordMs.size() != static_cast<size_t>(runs)) {
+            std::printf("    the chord gave no file in %zu of %d runs\n", runs - f.chordMs.size(), runs);
+            if (b == 0) goalsMet = false;
+            if (f.chordMs.empty()) continue;
+        }
+        const double median = Median(f.chordMs);
+        std::printf("    median %7.1f ms  (min %.1f, max %.1f), ratio to scrot %.3f",
+                    median,
+                    *std::min_element(f.chordMs.begin(), f.chordMs.end()),
+                    *std::max_element(f.chordMs.begin(), f.chordMs.end()),
+                    median / scrotMedian);
+        if (b == 0) {
+            std::printf("  (goal <= %.2f)", chordGoal);
+            goalsMet = goalsMet && median <= chordGoal * scrotMedian;
+        }
+        std::printf("\n    CPU per capture %.1f ms (%d files, idle polling %.1f ms/s left out)\n",
+                    cpuPerCapture.back(),
+                    f.files,
+                    idleMsPerS[b]);
+    }
+    if (binaries.size() > 1 && cpuPerCapture[1] > 0)
+        std::printf("CPU per capture, this build to the earlier one: %.2f\n", cpuPerCapture[0] / cpuPerCapture[1]);
+
+    std::printf("peak memory of one capture above the resting size, in frames of %.1f MB:\n", frameBytes / 1e6);
+    for (size_t b = 0; b < binaries.size(); ++b) {
+        const double frames =
+            PeakFramesAboveRest(binaries[b], folder / ("rest" + std::to_string(b)), display, frameBytes);
+        std::printf("    %s: %.2f frames", binaries[b].c_str(), frames);
+        if (b == 0 && large) {
+            std::printf("  (goal <= 1.5)");
+            goalsMet = goalsMet && frames >= 0 && frames <= 1.5;
+        }
+        std::printf("\n");
+    }
     fs::remove_all(folder);
     XCloseDisplay(display);
-    const bool goalsMet = ourMedian <= 0.3 * scrotMedian && double(ourSize) <= 1.1 * double(scrotSize) &&
-                          chordMedian <= 0.3 * scrotMedian;
     std::printf("%s\n", goalsMet ? "goals met" : "GOALS MISSED");
     return goalsMet ? 0 : 1;
 }

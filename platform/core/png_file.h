@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/pixel_image.h"
+#include "platform/core/png_encoder.h"
+
 namespace fw::png {
 
 // True only when the whole file is on disk under path, in place of what was
 // there (a symbolic link is replaced, not written through). Any failure, low
 // memory included, gives false and leaves the earlier file as it was.
 bool WriteFile(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+// The same from rows in place (see PixelRows).
+bool WriteFileFromRows(const std::string& path, int32_t width, int32_t height, const PixelRows& rows);
 
 // Where WriteNewFile put a picture: the path, and the file's identity there
 // (its inode's change time tells it from a later file on a reused inode, and
@@ -44,5 +49,11 @@ using ReplacePolicy = std::function<bool(const std::string& path, const struct s
 // failure, and then nothing changed.
 std::optional<PlacedFile> WriteNewFile(const std::string& path, int32_t width, int32_t height,
                                        const std::vector<uint32_t>& pixels, const ReplacePolicy& mayReplace);
+std::optional<PlacedFile> WriteNewFileFromRows(const std::string& path, int32_t width, int32_t height,
+                                               const PixelRows& rows, const ReplacePolicy& mayReplace);
+// With an encoder kept from one picture to the next.
+std::optional<PlacedFile> WriteNewFileFromRows(const std::string& path, int32_t width, int32_t height,
+                                               const PixelRows& rows, const ReplacePolicy& mayReplace,
+                                               Encoder& encoder);
 
 }  // namespace fw::png

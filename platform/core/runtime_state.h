@@ -2,9 +2,11 @@
 // (RuntimeExit, a new backend) puts all of it back to the start.
 #pragma once
 
+#include "platform/core/png_file.h"
 #include "platform/framework.h"
 
 #include <any>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +28,15 @@ struct RuntimeState {
     bool quitRequested = false;
     bool failed = false;  // the default handling of an exception has run
     bool sessionEnding = false;
+    // Kept from one saved picture to the next: its threads and buffers.
+    std::unique_ptr<png::Encoder> pngEncoder;
+    // The picture written last, the one file a new picture may replace.
+    struct LastPictureWrite {
+        png::PlacedFile file;
+        std::chrono::system_clock::time_point takenAt;
+        std::chrono::steady_clock::time_point takenAtMonotonic;
+    };
+    std::optional<LastPictureWrite> lastPictureWrite;
 };
 
 RuntimeState& State();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/objects.h"
+#include "platform/core/pixel_image.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace fw {
-
-// Pixels as 0xRRGGBB per pixel, row by row.
-struct PixelImage {
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-};
 
 class Picture : public Object {
 public:

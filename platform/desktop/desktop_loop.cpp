@@ -15,8 +15,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -45,14 +43,6 @@ void ExitDuringLoop() {
 }  // namespace
 
 DesktopBackend::DesktopBackend(std::unique_ptr<native::X11Input> input) : input_(std::move(input)) {
-    // Memory that a long run gives back. A fixed mapping threshold: glibc
-    // would raise it after the first large block is freed, and the captures'
-    // and encoders' blocks of some MB would then stay in the heaps after each
-    // capture, a little more each time; mapped, each is given back when
-    // freed. One arena: the encoder's workers live for one write each, and
-    // each new one could otherwise open another arena that keeps what it used.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 1);
     // No pixmap cache: the style keys what it caches by the widget's palette,
     // and every window made anew resolves new palettes, so each opening of a
     // window with a scroll bar left pixmaps and their keys that no later one

@@ -79,20 +79,10 @@ native::X11Capture* DesktopBackend::ReadableCapture() {
     return nullptr;
 }
 
-namespace {
-fw::PixelImage ToPixelImage(native::Image&& image) {
-    fw::PixelImage out;
-    out.width = image.width;
-    out.height = image.height;
-    out.pixels = std::move(image.pixels);
-    return out;
-}
-}  // namespace
-
 fw::PixelImage DesktopBackend::CaptureDisplay(int32_t index) {
     native::X11Capture* capture = ReadableCapture();
     if (!capture) return {};
-    return ToPixelImage(capture->CaptureDisplay(index));
+    return capture->CaptureDisplay(index);
 }
 
 fw::PixelImage DesktopBackend::CaptureRect(int32_t left, int32_t top, int32_t width, int32_t height) {
@@ -109,7 +99,7 @@ fw::PixelImage DesktopBackend::CaptureRect(int32_t left, int32_t top, int32_t wi
     const auto w = static_cast<int32_t>(std::lround(width * sizeScale));
     const auto h = static_cast<int32_t>(std::lround(height * sizeScale));
     if (w <= 0 || h <= 0) return {};
-    return ToPixelImage(capture->CaptureArea(x, y, w, h));
+    return capture->CaptureArea(x, y, w, h);
 }
 
 }  // namespace desktop

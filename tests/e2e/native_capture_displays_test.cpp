@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/png_file.h"
 #include "platform/desktop/native/x11_capture.h"
+#include "platform/desktop/native/x_pixel_format.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/pictures_in_place.h"
 #include "tests/e2e/poll.h"
@@ -33,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RgbImage AsRgb(const native::Image& image) { return RgbImage{image.width, image.height, image.pixels}; }
+RgbImage AsRgb(const native::Image& image) { return RgbImage{image.width, image.height, image.Rgb()}; }
 
 // A 16-bit colour value as the 8 bits a PNG holds, rounded.
 uint32_t To8(unsigned short value) { return (uint32_t{value} * 255 + 32767) / 65535; }
@@ -157,6 +160,91 @@ const char* ClassName(int visualClass) {
     return "unknown";
 }
 
+// Usual 24- and 32-bit layouts are encoded as they lie: in either byte order
+// and channel order, each colour read where its mask puts it and the pad
+// byte skipped, in the picture and in the file written from it. Other
+// layouts are converted instead.
+TEST(NativePixelFormat, RowsInPlaceGiveTheColoursOfEveryLayout) {
+    struct Case {
+        const char* what;
+        int bitsPerPixel, depth, byteOrder;
+        unsigned long red, green, blue;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"32-bit xRGB, LSB first", 32, 24, LSBFirst, 0xFF0000, 0xFF00, 0xFF, true},
+        {"32-bit xRGB, MSB first", 32, 24, MSBFirst, 0xFF0000, 0xFF00, 0xFF, true},
+        {"32-bit xBGR, LSB first", 32, 24, LSBFirst, 0xFF, 0xFF00, 0xFF0000, true},
+        {"32-bit RGBx, MSB first", 32, 32, MSBFirst, 0xFF000000, 0xFF0000, 0xFF00, true},
+        {"24-bit RGB, LSB first", 24, 24, LSBFirst, 0xFF0000, 0xFF00, 0xFF, true},
+        {"24-bit BGR, MSB first", 24, 24, MSBFirst, 0xFF, 0xFF00, 0xFF0000, true},
+        {"30-bit, 10 bits a channel", 32, 30, LSBFirst, 0x3FF00000, 0xFFC00, 0x3FF, false},
+        {"16-bit 565", 16, 16, LSBFirst, 0xF800, 0x7E0, 0x1F, false},
+    };
+    constexpr int kW = 7, kH = 3;
+    Scratch scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Visual visual{};
+        visual.c_class = TrueColor;
+        visual.red_mask = c.red;
+        visual.green_mask = c.green;
+        visual.blue_mask = c.blue;
+        visual.bits_per_rgb = 8;
+        visual.map_entries = 256;
+        // Rows longer than their pixels, every byte that is no colour's set.
+        const int stride = (kW * c.bitsPerPixel / 8 + 3) / 4 * 4 + 4;
+        std::vector<char> data(static_cast<size_t>(stride) * kH, static_cast<char>(0xEE));
+        XImage image{};
+        image.width = kW;
+        image.height = kH;
+        image.format = ZPixmap;
+        image.data = data.data();
+        image.byte_order = c.byteOrder;
+        image.bitmap_unit = 32;
+        image.bitmap_bit_order = c.byteOrder;
+        image.bitmap_pad = 32;
+        image.depth = c.depth;
+        image.bytes_per_line = stride;
+        image.bits_per_pixel = c.bitsPerPixel;
+        image.red_mask = c.red;
+        image.green_mask = c.green;
+        image.blue_mask = c.blue;
+        ASSERT_NE(XInitImage(&image), 0);
+        const auto place = [](unsigned long mask, uint32_t value8) {
+            const int shift = __builtin_ctzl(mask);
+            const int bits = __builtin_popcountl(mask);
+            return (static_cast<unsigned long>(value8 >> (8 - std::min(bits, 8))) << shift) & mask;
+        };
+        const unsigned long colourBits = c.red | c.green | c.blue;
+        RgbImage expected{kW, kH, {}};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t r = 40u * x + 3, g = 255u - 50u * y, b = 17u * (x + y);
+                const unsigned long pixel = place(c.red, r) | place(c.green, g) | place(c.blue, b) |
+                                            (c.bitsPerPixel == 32 ? ~colourBits & 0xFFFFFFFFUL : 0);
+                XPutPixel(&image, x, y, pixel);
+                expected.pixels.push_back(r << 16 | g << 8 | b);
+            }
+        const native::PixelFormat format = native::PixelFormat::ForVisual(&visual);
+        auto rows = format.InPlace(&image);
+        ASSERT_EQ(rows.has_value(), c.inPlace);
+        if (!rows) continue;
+        rows->data = reinterpret_cast<const uint8_t*>(image.data);
+        native::Image picture;
+        picture.width = kW;
+        picture.height = kH;
+        picture.direct = *rows;
+        EXPECT_EQ(FirstDifference(AsRgb(picture), expected), std::nullopt);
+        const std::string file = (scratch.Path() / "rows.png").string();
+        ASSERT_TRUE(fw::png::WriteFileFromRows(file, kW, kH, *rows));
+        const auto back = ReadPng(file);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(FirstDifference(*back, expected), std::nullopt);
+    }
+}
+
 TEST(NativeCaptureOnOtherVisuals, CaptureShowsWhatTheServerShows) {
     constexpr int kWidth = 800, kHeight = 600;
     struct Case {
@@ -233,13 +321,13 @@ TEST(NativeCaptureOnOtherVisuals, ColormapChangesShowInTheNextCapture) {
 
     auto capture = native::X11Capture::Open(xvfb.DisplayName().c_str());
     ASSERT_NE(capture, nullptr);
-    EXPECT_EQ(capture->CaptureArea(10, 10, 1, 1).pixels, std::vector<uint32_t>{0xC02080});
+    EXPECT_EQ(capture->CaptureArea(10, 10, 1, 1).Rgb(), std::vector<uint32_t>{0xC02080});
     colour.red = 0x1010;
     colour.green = 0xF0F0;
     colour.blue = 0x4040;
     XStoreColor(display, colormap, &colour);
     XSync(display, False);
-    EXPECT_EQ(capture->CaptureArea(10, 10, 1, 1).pixels, std::vector<uint32_t>{0x10F040});
+    EXPECT_EQ(capture->CaptureArea(10, 10, 1, 1).Rgb(), std::vector<uint32_t>{0x10F040});
 }
 
 // Qt finds no paint engine for an 8-bit visual: the program runs and its

@@ -44,10 +44,10 @@ void CaptureUnderLimit(const std::string& display, const RgbImage& screen, size_
     const native::Image first = capture->CaptureDisplay(0);
     setrlimit(RLIMIT_AS, &saved);
     const bool firstRight =
-        first.width == 0 || FirstDifference(RgbImage{first.width, first.height, first.pixels}, screen) == std::nullopt;
+        first.width == 0 || FirstDifference(RgbImage{first.width, first.height, first.Rgb()}, screen) == std::nullopt;
     const native::Image second = capture->CaptureDisplay(0);
     const bool secondRight =
-        FirstDifference(RgbImage{second.width, second.height, second.pixels}, screen) == std::nullopt;
+        FirstDifference(RgbImage{second.width, second.height, second.Rgb()}, screen) == std::nullopt;
     std::_Exit(firstRight && secondRight ? 0 : 3);
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop/native/x11_capture.h"
 #include "platform/desktop/native/x11_input.h"
@@ -29,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kWidth = 640, kHeight = 480;
 
-RgbImage AsRgb(const native::Image& image) { return RgbImage{image.width, image.height, image.pixels}; }
+RgbImage AsRgb(const native::Image& image) { return RgbImage{image.width, image.height, image.Rgb()}; }
 
 class NativeCaptureTest : public ::testing::Test {
 protected:
@@ -283,6 +284,45 @@ TEST_F(NativeCaptureTest, MainDisplayIsThePrimaryMonitor) {
     EXPECT_EQ(main.width, 320);
     EXPECT_EQ(main.height, 240);
     EXPECT_EQ(FirstDifference(AsRgb(capture->CaptureDisplay(0)), picture.Crop(100, 50, 320, 240)), std::nullopt);
+}
+
+// A picture reads the screen's rows where the capture put them: one still
+// held keeps its pixels while later captures, larger ones included, take
+// the screen as it is now; once let go, its memory serves again.
+TEST(NativeCapturePictures, AHeldPictureKeepsItsPixelsThroughLaterCaptures) {
+    char pattern[] = "/tmp/quorrel-native-held-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path logs = pattern;
+    for (const bool shm : {true, false}) {
+        SCOPED_TRACE(shm ? "shared memory" : "plain requests");
+        const std::vector<std::string> arguments =
+            shm ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "MIT-SHM"};
+        XvfbServer xvfb(kWidth, kHeight, logs.string(), 24, arguments);
+        Display* display = XOpenDisplay(xvfb.DisplayName().c_str());
+        ASSERT_NE(display, nullptr);
+        const RgbImage before = TestPattern(kWidth, kHeight);
+        RgbImage after = before;
+        for (uint32_t& p : after.pixels) p ^= 0x5A3C96;
+        PaintRootBackground(display, before);
+        auto capture = native::X11Capture::Open(xvfb.DisplayName().c_str());
+        ASSERT_NE(capture, nullptr);
+
+        const native::Image small = capture->CaptureArea(5, 7, 50, 40);
+        const native::Image whole = capture->CaptureDisplay(0);  // larger than what `small` holds
+        PaintRootBackground(display, after);
+        const native::Image later = capture->CaptureDisplay(0);
+        EXPECT_EQ(FirstDifference(AsRgb(small), before.Crop(5, 7, 50, 40)), std::nullopt);
+        EXPECT_EQ(FirstDifference(AsRgb(whole), before), std::nullopt);
+        EXPECT_EQ(FirstDifference(AsRgb(later), after), std::nullopt);
+        PaintRootBackground(display, before);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(FirstDifference(AsRgb(capture->CaptureDisplay(0)), before), std::nullopt);
+        EXPECT_EQ(FirstDifference(AsRgb(later), after), std::nullopt);
+        capture.reset();
+        // The connection stays for the pictures that still hold its memory.
+        EXPECT_EQ(FirstDifference(AsRgb(whole), before), std::nullopt);
+        XCloseDisplay(display);
+    }
+    fs::remove_all(logs);
 }
 
 TEST(NativeCaptureWithoutDisplay, OpenGivesNothing) {

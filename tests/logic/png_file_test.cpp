@@ -86,6 +86,75 @@ TEST_F(PngFileTest, WrittenFileReadsBackPixelForPixel) {
     }
 }
 
+// Rows read where they lie, as a capture leaves them: pixels of 3 or 4 bytes
+// with the colours at any offsets, padding in each pixel and at each row's
+// end, over several of the parallel encoder's stripes (64 rows each) with
+// a short last one.
+TEST_F(PngFileTest, RowsInPlaceReadBackPixelForPixelInEveryLayout) {
+    struct Layout {
+        uint8_t bytesPerPixel, red, green, blue;
+    };
+    const Layout layouts[] = {{4, 2, 1, 0}, {4, 1, 2, 3}, {3, 2, 1, 0}, {3, 0, 1, 2}, {4, 0, 1, 3}};
+    const RgbImage picture = Picture(37, 64 * 3 + 5, 11);
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(std::to_string(l.bytesPerPixel) + " bytes, red at " + std::to_string(l.red));
+        const size_t stride = static_cast<size_t>(picture.width) * l.bytesPerPixel + 5;
+        std::vector<uint8_t> data(stride * static_cast<size_t>(picture.height), 0xA5);
+        for (int32_t y = 0; y < picture.height; ++y)
+            for (int32_t x = 0; x < picture.width; ++x) {
+                uint8_t* p = &data[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * l.bytesPerPixel];
+                const uint32_t rgb = picture.At(x, y);
+                p[l.red] = static_cast<uint8_t>(rgb >> 16);
+                p[l.green] = static_cast<uint8_t>(rgb >> 8);
+                p[l.blue] = static_cast<uint8_t>(rgb);
+            }
+        fw::PixelRows rows;
+        rows.data = data.data();
+        rows.stride = stride;
+        rows.bytesPerPixel = l.bytesPerPixel;
+        rows.red = l.red;
+        rows.green = l.green;
+        rows.blue = l.blue;
+        const fs::path path = folder / "rows.png";
+        ASSERT_TRUE(fw::png::WriteFileFromRows(path.string(), picture.width, picture.height, rows));
+        const auto back = ReadPng(path);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(quorrel::test::FirstDifference(*back, picture), std::nullopt);
+    }
+    // Rows that could not hold the pixels are refused.
+    std::vector<uint8_t> data(64, 0);
+    fw::PixelRows narrow;
+    narrow.data = data.data();
+    narrow.stride = 15;  // under 4 pixels of 4 bytes
+    EXPECT_FALSE(fw::png::WriteFileFromRows((folder / "narrow.png").string(), 4, 4, narrow));
+    fw::PixelRows offside = narrow;
+    offside.stride = 16;
+    offside.blue = 4;
+    EXPECT_FALSE(fw::png::WriteFileFromRows((folder / "offside.png").string(), 4, 4, offside));
+    EXPECT_FALSE(fs::exists(folder / "narrow.png") || fs::exists(folder / "offside.png"));
+}
+
+// One encoder for picture after picture, as the program keeps it: larger
+// and wider pictures grow what it holds, smaller ones use part of it, and
+// every file is the picture it was given.
+TEST_F(PngFileTest, AKeptEncoderWritesPicturesOfEverySizeInTurn) {
+    fw::png::Encoder encoder;
+    const auto any = [](const std::string&, const struct stat&) { return true; };
+    const std::pair<int32_t, int32_t> sizes[] = {{30, 10}, {200, 64 * 4 + 3}, {50, 70}, {1, 1}, {260, 129}, {7, 64}};
+    unsigned seed = 40;
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const RgbImage picture = Picture(width, height, ++seed);
+        const fs::path path = folder / "kept.png";
+        const auto placed = fw::png::WriteNewFileFromRows(
+            path.string(), width, height, fw::PixelRows::OfHostRgb(picture.pixels.data(), width), any, encoder);
+        ASSERT_TRUE(placed.has_value());
+        const auto back = ReadPng(path);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(quorrel::test::FirstDifference(*back, picture), std::nullopt);
+    }
+}
+
 TEST_F(PngFileTest, ExistingFileIsReplaced) {
     const fs::path path = folder / "2026 01 02   03 04 05.png";
     ASSERT_TRUE(Write(path, Picture(40, 30, 1)));
@@ -267,9 +336,11 @@ TEST_F(PngFileTest, LowMemoryReturnsFalseAndLeavesNothing) {
     // this one would serve the writer's allocations.
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Some 25 MB of noise to deflate. The smaller headrooms leave no room
-    // for a worker thread, the larger ones run out with workers running.
-    const RgbImage big = Picture(4096, 2048, 10, 8);
+    // Some 50 MB of noise to deflate, its stripes' output as large: the
+    // smaller headrooms run out as the workers start, the larger ones with
+    // workers running (they run on small stacks, so even a little room
+    // starts some of them).
+    const RgbImage big = Picture(4096, 4096, 10, 8);
     for (size_t headroomMiB : {1, 6, 12, 20}) {
         SCOPED_TRACE(std::to_string(headroomMiB) + " MiB");
         EXPECT_EXIT(WriteUnderAddressSpaceLimit(folder, big, headroomMiB << 20), ::testing::ExitedWithCode(0), "");

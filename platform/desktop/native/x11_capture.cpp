@@ -1,5 +1,6 @@
 // Screen capture over Xlib: the main display from X11Monitors, pixels through a reused XShm segment where the server
-// offers it, else XGetImage.
+// offers it, else XGetImage. On the usual 24- and 32-bit screens the picture is the segment (or the reply) itself,
+// read in place by the PNG writer: no copy of the screen is made.
 #include "platform/desktop/native/x11_capture.h"
 
 #include <X11/Xlib.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 
 #include "platform/desktop/native/x_error_trap.h"
@@ -23,9 +25,13 @@ namespace {
 // What reserving the shared segment came to.
 enum class Reservation { Ready, NoMemory, Refused };
 
+// The connection, closed when the capture and every picture still holding
+// a segment are gone: detaching a segment needs it.
+using Connection = std::shared_ptr<Display>;
+
 class SharedSegment {
 public:
-    explicit SharedSegment(Display* display) : display_(display) {}
+    explicit SharedSegment(Connection connection) : connection_(std::move(connection)), display_(connection_.get()) {}
     ~SharedSegment() { Release(); }
     SharedSegment(const SharedSegment&) = delete;
     SharedSegment& operator=(const SharedSegment&) = delete;
@@ -75,6 +81,7 @@ private:
         capacity_ = 0;
     }
 
+    Connection connection_;
     Display* display_;
     XShmSegmentInfo info_{};
     bool attached_ = false;
@@ -84,21 +91,18 @@ private:
 class XlibCapture : public X11Capture {
 public:
     explicit XlibCapture(Display* display)
-        : display_(display),
+        : connection_(display, XCloseDisplay),
+          display_(display),
           root_(DefaultRootWindow(display)),
           visual_(DefaultVisual(display, DefaultScreen(display))),
           depth_(DefaultDepth(display, DefaultScreen(display))),
           colormap_(DefaultColormap(display, DefaultScreen(display))),
           format_(PixelFormat::ForVisual(visual_)),
-          segment_(std::make_unique<SharedSegment>(display)),
+          segment_(std::make_shared<SharedSegment>(connection_)),
           monitors_(display) {
         int major = 0, minor = 0;
         Bool pixmaps = False;
         useShm_ = XShmQueryExtension(display_) && XShmQueryVersion(display_, &major, &minor, &pixmaps);
-    }
-    ~XlibCapture() override {
-        segment_.reset();  // detaching needs the connection
-        XCloseDisplay(display_);
     }
 
     MonitorRect MainDisplay() override { return monitors_.Main(); }
@@ -148,6 +152,9 @@ public:
 private:
     // The picture in `out` (empty without the memory for it) unless Refused.
     Reservation CaptureShm(int32_t x, int32_t y, int32_t w, int32_t h, Image& out) {
+        // A picture still holding the segment keeps it: this capture takes
+        // a new one. Otherwise the one there is reused, grown if need be.
+        if (segment_.use_count() > 1) segment_ = std::make_shared<SharedSegment>(connection_);
         XImage* image = XShmCreateImage(display_,
                                         visual_,
                                         static_cast<unsigned>(depth_),
@@ -159,10 +166,11 @@ private:
         if (!image) return Reservation::NoMemory;  // only its small header is allocated
         const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(h);
         Reservation served = segment_->Reserve(bytes);
+        if (served == Reservation::Ready && !RoomFor(FrameBytes(w, h))) served = Reservation::NoMemory;
         if (served == Reservation::Ready) {
             image->data = segment_->Info()->shmaddr;
             XErrorTrap trap(display_);
-            if (XShmGetImage(display_, root_, image, x, y, AllPlanes) && !trap.Caught()) out = format_.Convert(image);
+            if (XShmGetImage(display_, root_, image, x, y, AllPlanes) && !trap.Caught()) out = ImageOf(image, segment_);
             else served = Reservation::Refused;
         }
         image->data = nullptr;  // the segment is ours, not the image's
@@ -170,11 +178,17 @@ private:
         return served;
     }
 
-    // Xlib ends the process when it cannot allocate a reply, and the reply
-    // to XGetImage holds the whole area: so make sure first that this much
-    // can be had now (the main thread is the only one that captures).
-    static bool RoomForReply(int32_t w, int32_t h) {
-        const size_t bytes = size_t{4} * static_cast<size_t>(w) * static_cast<size_t>(h) + 64;
+    static size_t FrameBytes(int32_t w, int32_t h) {
+        return size_t{4} * static_cast<size_t>(w) * static_cast<size_t>(h) + 64;
+    }
+
+    // Whether this much memory can be had now (the main thread is the only
+    // one that captures). Writing the picture needs about a frame's worth
+    // (the stripes' output and the compressors): a capture without that room
+    // gives no picture, rather than one that cannot be written and a message
+    // about it with no room left to show. And Xlib ends the process when it
+    // cannot allocate a reply, which for XGetImage holds the whole area.
+    static bool RoomFor(size_t bytes) {
         // A mapping rather than malloc: a compiler may drop an unused malloc.
         void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (probe == MAP_FAILED) return false;
@@ -183,25 +197,45 @@ private:
     }
 
     Image CapturePlain(int32_t x, int32_t y, int32_t w, int32_t h) {
-        if (!RoomForReply(w, h)) return {};
+        if (!RoomFor(2 * FrameBytes(w, h))) return {};  // the reply, then the writing
         XErrorTrap trap(display_);
         XImage* image =
             XGetImage(display_, root_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
         const bool caught = trap.Caught();
         if (!image) return {};
-        Image out;
-        if (!caught) out = format_.Convert(image);
-        XDestroyImage(image);
-        return out;
+        if (caught) {
+            XDestroyImage(image);
+            return {};
+        }
+        // The reply itself is the picture where it can be; the deleter runs
+        // even when the owner cannot be made.
+        std::shared_ptr<XImage> owner(image, [](XImage* i) { XDestroyImage(i); });
+        return ImageOf(image, owner);
     }
 
+    // The picture in the image's own rows where their format allows (then
+    // `owner` keeps them), else converted.
+    Image ImageOf(const XImage* image, std::shared_ptr<const void> owner) const {
+        Image out;
+        if (auto rows = format_.InPlace(image)) {
+            out.width = image->width;
+            out.height = image->height;
+            rows->data = reinterpret_cast<const uint8_t*>(image->data);
+            rows->owner = std::move(owner);
+            out.direct = std::move(*rows);
+            return out;
+        }
+        return format_.Convert(image);
+    }
+
+    Connection connection_;
     Display* display_;
     Window root_;
     Visual* visual_;
     int depth_;
     Colormap colormap_;  // the root window's: the one it is shown through
     PixelFormat format_;
-    std::unique_ptr<SharedSegment> segment_;
+    std::shared_ptr<SharedSegment> segment_;
     X11Monitors monitors_;
     bool useShm_ = false;
     std::optional<bool> readable_;  // unknown until the first capture

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/pixel_image.h"
 #include "platform/desktop/native/x11_monitors.h"
 
 namespace native {
 
-struct Image {
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
-};
+// Usual 24- and 32-bit screens give their rows as the server wrote them,
+// others converted to 0xRRGGBB.
+using Image = fw::PixelImage;
 
 class X11Capture {
 public:

@@ -3,7 +3,6 @@
 #include <X11/Xutil.h>
 
 #include <bit>
-#include <cstring>
 #include <new>
 
 #include "platform/desktop/native/x_error_trap.h"
@@ -11,8 +10,6 @@
 namespace native {
 
 namespace {
-
-bool HostIsLittleEndian() { return std::endian::native == std::endian::little; }
 
 uint8_t Round16To8(unsigned short value) { return static_cast<uint8_t>((uint32_t{value} * 255 + 32767) / 65535); }
 
@@ -82,10 +79,25 @@ bool PixelFormat::ReadColormap(Display* display, Colormap colormap) {
     return true;
 }
 
-bool PixelFormat::IsPlainRgb32(const XImage* image) const {
-    const int hostOrder = HostIsLittleEndian() ? LSBFirst : MSBFirst;
-    return entries_ == 0 && image->bits_per_pixel == 32 && image->byte_order == hostOrder && red_.mask == 0xFF0000 &&
-           green_.mask == 0x00FF00 && blue_.mask == 0x0000FF;
+std::optional<fw::PixelRows> PixelFormat::InPlace(const XImage* image) const {
+    const int bpp = image->bits_per_pixel;
+    if (entries_ != 0 || (bpp != 24 && bpp != 32) || image->width <= 0) return std::nullopt;
+    const size_t bytes = static_cast<size_t>(bpp / 8);
+    // A channel's byte in the pixel, counted from its first byte in memory.
+    auto byteOf = [&](const Channel& c) -> std::optional<uint8_t> {
+        if (c.bits != 8 || c.shift % 8 != 0 || static_cast<size_t>(c.shift / 8) >= bytes) return std::nullopt;
+        const size_t fromLow = static_cast<size_t>(c.shift / 8);
+        return static_cast<uint8_t>(image->byte_order == LSBFirst ? fromLow : bytes - 1 - fromLow);
+    };
+    const auto red = byteOf(red_), green = byteOf(green_), blue = byteOf(blue_);
+    if (!red || !green || !blue) return std::nullopt;
+    fw::PixelRows rows;
+    rows.stride = static_cast<size_t>(image->bytes_per_line);
+    rows.bytesPerPixel = static_cast<uint8_t>(bytes);
+    rows.red = *red;
+    rows.green = *green;
+    rows.blue = *blue;
+    return rows;
 }
 
 Image PixelFormat::Convert(const XImage* image) const {
@@ -100,17 +112,7 @@ Image PixelFormat::Convert(const XImage* image) const {
     out.width = image->width;
     out.height = image->height;
     uint32_t* dst = out.pixels.data();
-    if (IsPlainRgb32(image)) {
-        // The common case: each pixel already is 0x??RRGGBB in host order.
-        for (int y = 0; y < image->height; ++y) {
-            const char* row = image->data + static_cast<size_t>(y) * image->bytes_per_line;
-            std::memcpy(dst, row, static_cast<size_t>(image->width) * 4);
-            for (int x = 0; x < image->width; ++x) dst[x] &= 0xFFFFFF;
-            dst += image->width;
-        }
-        return out;
-    }
-    // Any other layout: Xlib reads the pixel, the channels place its colour.
+    // Xlib reads the pixel, the channels place its colour.
     XImage* readable = const_cast<XImage*>(image);
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
