@@ -3,10 +3,12 @@
 #include "app/startup.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/native/x11_monitors.h"
+#include "platform/desktop/native/x11_single_copy.h"
 #include "platform/desktop/session_signals.h"
 
 #include <QApplication>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,19 @@ int main(int, char** argv) {
                      display && *display ? "" : " (DISPLAY is not set)");
         return 1;
     }
+    // One copy per user and display: a later start shows the running copy's
+    // Control Panel and leaves before it makes a window, a folder or a file.
+    // The running copy answers from its loop; one that is still starting on
+    // a loaded machine takes a while.
+    auto claim = native::X11SingleCopy::ClaimDisplay(nullptr, std::chrono::seconds(20));
+    if (claim.outcome == native::X11SingleCopy::Outcome::HandedOver) return 0;
+    if (claim.outcome != native::X11SingleCopy::Outcome::Running) {
+        std::fprintf(stderr, "quorrel: %s\n",
+                     claim.outcome == native::X11SingleCopy::Outcome::NoAnswer
+                         ? "Quorrel is already running on this display, but it does not answer"
+                         : "the X display went away");
+        return 1;
+    }
     // The program is an X11 application; it reads no options of its own.
     qputenv("QT_QPA_PLATFORM", "xcb");
     // Where RandR names no monitor, Qt would take the screen for an empty
@@ -40,6 +55,7 @@ int main(int, char** argv) {
 
     auto backend = std::make_unique<desktop::DesktopBackend>(std::move(input));
     desktop::DesktopBackend* desktopBackend = backend.get();
+    desktopBackend->ServeLaterStarts(std::move(claim.copy));
     fw::InstallBackend(std::move(backend));
     // When the process exits inside the loop, the windows have been closed
     // (the preferences saved); what main does after the loop follows there.

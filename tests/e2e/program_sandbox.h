@@ -43,8 +43,9 @@ public:
     // An environment variable for later starts, over the sandbox's own.
     void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
 
-    // Starts the program; an empty display starts it with none.
-    std::unique_ptr<ChildProcess> Start(const std::string& displayName) const;
+    // Starts the program; an empty display starts it with none. A start with
+    // an output name writes its output to <root>/<name>.out and .err instead.
+    std::unique_ptr<ChildProcess> Start(const std::string& displayName, const std::string& outputName = "") const;
 
 private:
     void WriteFakeUrlHandler();
