@@ -14,6 +14,7 @@
 #include <QPixmapCache>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <malloc.h>
 
@@ -128,7 +129,16 @@ void DesktopBackend::ServeLaterStarts(std::unique_ptr<native::X11SingleCopy> cop
 
 void DesktopBackend::TakeLaterStarts() {
     if (!singleCopy_ || withoutDisplay_) return;
-    singleCopy_->Serve([] { Deliver([] { fw::PeerAccess::StartedAgain(); }); });
+    singleCopy_->Serve([] {
+        Deliver([] { fw::PeerAccess::StartedAgain(); });
+        // An open modal window (a message, the About box) blocks the panel:
+        // it comes in front of it and keeps the keys, as it had them.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (modal->isMinimized()) modal->showNormal();
+            modal->raise();
+            modal->activateWindow();
+        }
+    });
 }
 
 fw::Backend::TimerId DesktopBackend::StartTimer(int64_t ms, bool repeat, std::function<void()> fn) {

@@ -153,6 +153,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondStart,
                                            SecondStartCase{"Xfwm4", ":N", WindowManager::Kind::Xfwm4}),
                          [](const ::testing::TestParamInfo<SecondStartCase>& info) { return info.param.name; });
 
+TEST_F(SingleCopy, AnOpenMessageStaysInFrontOfThePanelItBlocksWithTheKeys) {
+    StartProgram();
+    ASSERT_TRUE(panel);
+    auto known = x->Mapped();
+    ClickInPanel(46 + 8, 96 + 10);  // "Set Screenshot Area": a message opens
+    auto message = WaitForNewWindow(known);
+    ASSERT_TRUE(message) << "no area message appeared";
+    Cover cover(x->display(), Rect{0, 0, kScreenWidth, kScreenHeight});
+    ASSERT_TRUE(PollUntil([&] { return StackIndex(cover.id()) > StackIndex(message->id); }));
+
+    EXPECT_EQ(StartAgain(xvfb->DisplayName()), 0) << OutputOf("second");
+    EXPECT_TRUE(PollUntil([&] {
+        return StackIndex(panel->id) > StackIndex(cover.id()) && StackIndex(message->id) > StackIndex(panel->id) &&
+               x->FocusedWindow() == message->id;
+    })) << "focus " << x->FocusedWindow() << ", stacked: panel " << StackIndex(panel->id) << ", message "
+        << StackIndex(message->id) << ", other " << StackIndex(cover.id());
+    WritePng(ReadScreen(x->display()), (sandbox->Root() / "message-in-front.png").string());
+}
+
 TEST_F(SingleCopy, AChordAfterASecondStartGivesOnePicture) {
     StartProgram();
     ASSERT_TRUE(panel);
