@@ -39,7 +39,7 @@ int main(int, char** argv) {
         std::fprintf(stderr, "quorrel: %s\n",
                      claim.outcome == native::X11SingleCopy::Outcome::NoAnswer
                          ? "Quorrel is already running on this display, but it does not answer"
-                         : "the X display went away");
+                         : "cannot open the X display");
         return 1;
     }
     // The program is an X11 application; it reads no options of its own.

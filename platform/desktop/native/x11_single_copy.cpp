@@ -82,8 +82,9 @@ Answer AwaitAnswer(Display* display, Window self, Window owner, Clock::time_poin
 }  // namespace
 
 X11SingleCopy::Claim X11SingleCopy::ClaimDisplay(const char* displayName, std::chrono::milliseconds answerWithin) {
-    Display* display = XOpenDisplay(displayName);
-    if (!display) return {};
+    std::unique_ptr<Display, decltype(&XCloseDisplay)> connection(XOpenDisplay(displayName), &XCloseDisplay);
+    if (!connection) return {};
+    Display* display = connection.get();
     const Window self = MakeWindow(display);
     const Atom selection = SelectionAtom(display);
     const Atom show = ShowAtom(display);
@@ -111,6 +112,7 @@ X11SingleCopy::Claim X11SingleCopy::ClaimDisplay(const char* displayName, std::c
             if (XGetSelectionOwner(display, selection) == self) {
                 claim.outcome = Outcome::Running;
                 claim.copy.reset(new X11SingleCopy(display, self));
+                connection.release();  // the copy holds it now
                 return claim;
             }
             continue;  // taken in between (by a client that does not grab)
@@ -129,7 +131,6 @@ X11SingleCopy::Claim X11SingleCopy::ClaimDisplay(const char* displayName, std::c
         }
         if (answer == Answer::Nothing) break;
     }
-    XCloseDisplay(display);
     return claim;
 }
 
