@@ -112,7 +112,9 @@ std::unique_ptr<ChildProcess> ProgramSandbox::Start(const std::string& displayNa
     for (const auto& [name, value] : environment_) env[name] = value;
     const fs::path out = outputName.empty() ? StdoutPath() : root_ / (outputName + ".out");
     const fs::path err = outputName.empty() ? StderrPath() : root_ / (outputName + ".err");
-    return std::make_unique<ChildProcess>(std::vector<std::string>{binary_.string()}, env, out.string(), err.string());
+    std::vector<std::string> argv = launcher_;
+    argv.push_back(binary_.string());
+    return std::make_unique<ChildProcess>(argv, env, out.string(), err.string());
 }
 
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/child_process.h"
@@ -40,6 +41,9 @@ public:
     // written its line: a URL opened before this call is among them.
     std::vector<std::string> OpenedUrlsWhenHandled() const;
 
+    // Later starts run the binary through this command (setpriv, to start it
+    // as another user, say).
+    void SetLauncher(std::vector<std::string> command) { launcher_ = std::move(command); }
     // An environment variable for later starts, over the sandbox's own.
     void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
 
@@ -53,6 +57,7 @@ private:
     fs::path root_;
     fs::path binary_;
     std::map<std::string, std::string> environment_;
+    std::vector<std::string> launcher_;
     bool keep_ = false;
 };
 

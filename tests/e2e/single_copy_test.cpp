@@ -81,8 +81,10 @@ protected:
     bool WaitForPanelOf(const ChildProcess& process) {
         const std::vector<unsigned long> pid{static_cast<unsigned long>(process.Pid())};
         return PollUntil([&] {
-            const auto now = x->FindByTitle(kControlPanelTitle);
-            return now && x->Cardinals(now->id, "_NET_WM_PID", 1) == pid;
+            const auto windows = x->Mapped();
+            return std::any_of(windows.begin(), windows.end(), [&](const TopLevel& t) {
+                return t.title == kControlPanelTitle && x->Cardinals(t.id, "_NET_WM_PID", 1) == pid;
+            });
         });
     }
     // Stacking order, bottom first, of the windows on the screen.
@@ -269,6 +271,19 @@ TEST_F(SingleCopy, AnotherDisplayRunsACopyOfItsOwn) {
     EXPECT_TRUE(program->Running());
     other.SendDeleteWindow(otherPanel->id);
     EXPECT_EQ(otherCopy->WaitForExit(10s), 0);
+    EXPECT_TRUE(program->Running());
+}
+
+TEST_F(SingleCopy, AnotherUserRunsACopyOfItsOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "starting the program as another user needs root";
+    StartProgram();
+    ASSERT_TRUE(panel);
+    // The other user cannot enter this user's home: the program runs on its
+    // defaults there.
+    sandbox->SetLauncher({"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    auto otherUser = sandbox->Start(xvfb->DisplayName(), "other-user");
+    EXPECT_TRUE(WaitForPanelOf(*otherUser)) << "no Control Panel of the other user: " << OutputOf("other-user");
+    EXPECT_EQ(PanelsShown(), 2u);
     EXPECT_TRUE(program->Running());
 }
 
