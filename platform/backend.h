@@ -48,6 +48,10 @@ struct PeerAccess {
     // first, and the application quits if none of their Close events did.
     // A call while one runs does nothing.
     static void SessionEnded();
+    // The user started the program again: the application's first open
+    // window (the one its start opened) is shown as Show shows it, restored
+    // when minimised and brought to the front. Nothing once the end has begun.
+    static void StartedAgain();
 
     // --- controls -----------------------------------------------------------
     static void Toggled(CheckBox& box, bool value);  // sets Value, raises Action

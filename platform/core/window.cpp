@@ -137,6 +137,14 @@ void PeerAccess::SessionEnded() {
     if (!State().quitRequested) QuitApplication(0);
 }
 
+void PeerAccess::StartedAgain() {
+    CheckMainThread();
+    const auto& st = State();
+    if (st.sessionEnding || st.quitRequested || st.openWindows.empty()) return;
+    auto first = st.openWindows.front();  // held: Show may run the program's handlers
+    first->Show();
+}
+
 void PeerAccess::Moved(Window& window, int32_t top, int32_t left) {
     window.StoreProperty(Window::TopProperty, top);
     window.StoreProperty(Window::LeftProperty, left);

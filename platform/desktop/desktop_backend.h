@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/desktop/native/x11_capture.h"
 #include "platform/desktop/native/x11_input.h"
+#include "platform/desktop/native/x11_single_copy.h"
 #include "platform/framework.h"
 
 #include <QIcon>
@@ -32,6 +33,9 @@ public:
     // The process is exiting inside the loop: from here on nothing touches
     // Qt's windows or the X server; the windows close and the program ends.
     void EndWithoutDisplay();
+    // This process is the running copy: later starts that ask it to show
+    // itself are served from the loop, for as long as the backend lives.
+    void ServeLaterStarts(std::unique_ptr<native::X11SingleCopy> copy);
 
     TimerId StartTimer(int64_t ms, bool repeat, std::function<void()> fn) override;
     void StopTimer(TimerId id) override;
@@ -95,6 +99,9 @@ private:
     bool quitRequested_ = false;
     bool withoutDisplay_ = false;
     QSocketNotifier* signals_ = nullptr;
+    std::unique_ptr<native::X11SingleCopy> singleCopy_;
+    QSocketNotifier* laterStarts_ = nullptr;
+    void TakeLaterStarts();
     std::function<void()> endOfProcess_;
 
     std::unique_ptr<native::X11Input> input_;

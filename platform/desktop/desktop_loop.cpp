@@ -14,6 +14,7 @@
 #include <QPixmapCache>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <climits>
@@ -31,6 +32,7 @@ std::thread::id loopThread;
 // talk to a server that is gone. Kept here, they are not leaks.
 native::X11Input* abandonedInput = nullptr;
 native::X11Capture* abandonedCapture = nullptr;
+native::X11SingleCopy* abandonedSingleCopy = nullptr;
 
 // Runs before the exit handlers of what was made before the loop, after
 // those of what the loop made: the statics that the end reaches are never
@@ -76,6 +78,7 @@ void DesktopBackend::EndWithoutDisplay() {
     withoutDisplay_ = true;
     abandonedInput = input_.release();
     abandonedCapture = capture_.release();
+    abandonedSingleCopy = singleCopy_.release();
     captureTried_ = true;
     AbandonAllWindowWidgets();
     Deliver([] { fw::PeerAccess::SessionEnded(); });
@@ -93,6 +96,8 @@ void DesktopBackend::Shutdown() {
     const bool qtAlive = QCoreApplication::instance() != nullptr && !withoutDisplay_;
     if (qtAlive) delete signals_;
     signals_ = nullptr;
+    if (qtAlive) delete laterStarts_;
+    laterStarts_ = nullptr;
     for (auto& [id, timer] : timers_)
         if (qtAlive) delete timer;
     timers_.clear();
@@ -103,6 +108,27 @@ void DesktopBackend::Shutdown() {
     }
     watches_.clear();
     if (qtAlive) ReleaseAllWindowWidgets();
+}
+
+void DesktopBackend::ServeLaterStarts(std::unique_ptr<native::X11SingleCopy> copy) {
+    singleCopy_ = std::move(copy);
+    if (!singleCopy_) return;
+    laterStarts_ = new QSocketNotifier(singleCopy_->Fd(), QSocketNotifier::Read);
+    QObject::connect(laterStarts_, &QSocketNotifier::activated, laterStarts_, [this] { TakeLaterStarts(); });
+}
+
+void DesktopBackend::TakeLaterStarts() {
+    if (!singleCopy_ || withoutDisplay_) return;
+    singleCopy_->Serve([] {
+        Deliver([] { fw::PeerAccess::StartedAgain(); });
+        // An open modal window (a message, the About box) blocks the panel:
+        // it comes in front of it and keeps the keys, as it had them.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (modal->isMinimized()) modal->showNormal();
+            modal->raise();
+            modal->activateWindow();
+        }
+    });
 }
 
 fw::Backend::TimerId DesktopBackend::StartTimer(int64_t ms, bool repeat, std::function<void()> fn) {
@@ -168,7 +194,12 @@ void DesktopBackend::Run(std::function<void()> started) {
         running = this;
         loopThread = std::this_thread::get_id();
     }
-    QTimer::singleShot(0, QCoreApplication::instance(), [started = std::move(started)] { Deliver(started); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, started = std::move(started)] {
+        Deliver(started);
+        // A start that asked while this one was starting: its request may
+        // already sit in Xlib's queue, where the descriptor tells nothing.
+        TakeLaterStarts();
+    });
     QApplication::exec();
     running = nullptr;
 }

@@ -4,10 +4,12 @@
 #include "platform/core/standard_paths.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/native/x11_monitors.h"
+#include "platform/desktop/native/x11_single_copy.h"
 #include "platform/desktop/session_signals.h"
 
 #include <QApplication>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,19 @@ int main(int, char** argv) {
                      "quorrel: cannot open the X display \"%s\"%s\n",
                      display ? display : "",
                      display && *display ? "" : " (DISPLAY is not set)");
+        return 1;
+    }
+    // One copy per user and display: a later start shows the running copy's
+    // Control Panel and leaves before it makes a window, a folder or a file.
+    // The running copy answers from its loop; one that is still starting on
+    // a loaded machine takes a while.
+    auto claim = native::X11SingleCopy::ClaimDisplay(nullptr, std::chrono::seconds(20));
+    if (claim.outcome == native::X11SingleCopy::Outcome::HandedOver) return 0;
+    if (claim.outcome != native::X11SingleCopy::Outcome::Running) {
+        std::fprintf(stderr, "quorrel: %s\n",
+                     claim.outcome == native::X11SingleCopy::Outcome::NoAnswer
+                         ? "Quorrel is already running on this display, but it does not answer"
+                         : "cannot open the X display");
         return 1;
     }
     // The program is an X11 application; it reads no options of its own.
@@ -50,6 +65,7 @@ int main(int, char** argv) {
         return 1;
     }
     desktop::DesktopBackend* desktopBackend = backend.get();
+    desktopBackend->ServeLaterStarts(std::move(claim.copy));
     fw::InstallBackend(std::move(backend));
     // When the process exits inside the loop, the windows have been closed
     // (the preferences saved); the program's end after its loop follows,

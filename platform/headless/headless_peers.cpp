@@ -2,6 +2,7 @@
 #include "platform/headless/headless_impl.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace fw::headless {
 
@@ -22,7 +23,8 @@ void HeadlessWindowPeer::Refresh(RectControl& control) { refreshed.push_back(con
 void HeadlessWindowPeer::MenuChanged() { ++menuChanges; }
 void HeadlessWindowPeer::Show() {
     ++shows;
-    minimized = false;
+    // As on the desktop: showing a minimised window restores it.
+    if (std::exchange(minimized, false)) fw::PeerAccess::Restored(window_);
 }
 void HeadlessWindowPeer::SetFocus() { ++focuses; }
 void HeadlessWindowPeer::Close() { closed = true; }
@@ -76,6 +78,7 @@ void Headless::CloseWindow(const std::shared_ptr<Window>& w) {
 }
 
 void Headless::EndSession() { fw::PeerAccess::SessionEnded(); }
+void Headless::StartAgain() { fw::PeerAccess::StartedAgain(); }
 
 void Headless::Minimize(const std::shared_ptr<Window>& w) {
     if (auto* peer = PeerOf(w)) peer->minimized = true;

@@ -84,7 +84,8 @@ void ProgramSandbox::UseGtkDesktop() {
         environment_[name] = value;
 }
 
-std::unique_ptr<ChildProcess> ProgramSandbox::Start(const std::string& displayName) const {
+std::unique_ptr<ChildProcess> ProgramSandbox::Start(const std::string& displayName,
+                                                    const std::string& outputName) const {
     const char* path = std::getenv("PATH");
     ChildProcess::Environment env{
         {"HOME", Home().string()},
@@ -109,8 +110,11 @@ std::unique_ptr<ChildProcess> ProgramSandbox::Start(const std::string& displayNa
         {"FONTCONFIG_FILE", std::nullopt},
     };
     for (const auto& [name, value] : environment_) env[name] = value;
-    return std::make_unique<ChildProcess>(
-        std::vector<std::string>{binary_.string()}, env, StdoutPath().string(), StderrPath().string());
+    const fs::path out = outputName.empty() ? StdoutPath() : root_ / (outputName + ".out");
+    const fs::path err = outputName.empty() ? StderrPath() : root_ / (outputName + ".err");
+    std::vector<std::string> argv = launcher_;
+    argv.push_back(binary_.string());
+    return std::make_unique<ChildProcess>(argv, env, out.string(), err.string());
 }
 
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/child_process.h"
@@ -40,13 +41,17 @@ public:
     // written its line: a URL opened before this call is among them.
     std::vector<std::string> OpenedUrlsWhenHandled() const;
 
+    // Later starts run the binary through this command (setpriv, to start it
+    // as another user, say).
+    void SetLauncher(std::vector<std::string> command) { launcher_ = std::move(command); }
     // An environment variable for later starts, over the sandbox's own.
     void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
     // A variable of the sandbox's own that later starts go without.
     void UnsetEnvironment(const std::string& name) { environment_[name] = std::nullopt; }
 
-    // Starts the program; an empty display starts it with none.
-    std::unique_ptr<ChildProcess> Start(const std::string& displayName) const;
+    // Starts the program; an empty display starts it with none. A start with
+    // an output name writes its output to <root>/<name>.out and .err instead.
+    std::unique_ptr<ChildProcess> Start(const std::string& displayName, const std::string& outputName = "") const;
 
 private:
     void WriteFakeUrlHandler();
@@ -54,6 +59,7 @@ private:
     fs::path root_;
     fs::path binary_;
     ChildProcess::Environment environment_;
+    std::vector<std::string> launcher_;
     bool keep_ = false;
 };
 

@@ -191,6 +191,33 @@ void XWindows::SendDeleteWindow(::Window id) {
     XFlush(display_);
 }
 
+void XWindows::Iconify(::Window id) {
+    XIconifyWindow(display_, id, DefaultScreen(display_));
+    XFlush(display_);
+}
+
+std::optional<long> XWindows::WmState(::Window id) {
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::optional<long> state;
+    if (XGetWindowProperty(display_, id, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count >= 1)
+        state = reinterpret_cast<long*>(data)[0];
+    if (data) XFree(data);
+    return state;
+}
+
+::Window XWindows::FocusedWindow() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
 void XWindows::Focus(::Window id) {
     XSetInputFocus(display_, id, RevertToParent, CurrentTime);
     XSync(display_, False);

@@ -55,6 +55,12 @@ public:
 
     void SendDeleteWindow(::Window id);
     void Focus(::Window id);
+    // Asks the window manager to minimise the window, as its button does.
+    void Iconify(::Window id);
+    // The window manager's state of a client window (WM_STATE): 1 normal,
+    // 3 minimised; nullopt when it has set none.
+    std::optional<long> WmState(::Window id);
+    ::Window FocusedWindow();
 
 private:
     std::string Title(::Window id);

@@ -84,7 +84,8 @@ void XvfbFixture::ClickInPanel(int px, int py) {
 
 uint32_t XvfbFixture::PanelPixel(int px, int py) {
     Point p = InPanel(px, py);
-    return ReadScreen(x->display(), Rect{p.x, p.y, 1, 1}).At(0, 0);
+    const RgbImage pixel = ReadScreen(x->display(), Rect{p.x, p.y, 1, 1});
+    return pixel.width > 0 ? pixel.At(0, 0) : kOffScreen;
 }
 
 std::optional<TopLevel> XvfbFixture::OpenPanelMenu(int menuX) {

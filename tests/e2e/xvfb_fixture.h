@@ -48,8 +48,10 @@ protected:
         return {c.x + x, c.y + y};
     }
     void ClickInPanel(int x, int y);
-    // The colour of one pixel of the Control Panel's content on the screen.
+    // The colour of one pixel of the Control Panel's content on the screen;
+    // kOffScreen where the point is off it (a panel between two places).
     uint32_t PanelPixel(int x, int y);
+    static constexpr uint32_t kOffScreen = 0xff000000;  // no colour of the screen's
     // Opens the n-th menu (0: File) of the Control Panel's menu bar, returns its popup.
     std::optional<TopLevel> OpenPanelMenu(int x);
 

@@ -178,6 +178,33 @@ TEST_F(StartupTest, OneControlPanelAlsoFromItsOwnOpenAndCloseEvents) {
     EXPECT_EQ(ReadPrefs(), "#Window1Position 77,88\n#MyPeriod 300\n#Sound True\n");
 }
 
+TEST_F(StartupTest, AnotherStartShowsTheControlPanelRestoredAndBuildsNothing) {
+    Run([&](Headless& h) {
+        auto panel = Panel();
+        ASSERT_TRUE(h.ChooseMenu("HelpShowHelp"));  // a later window, in front
+        auto help = fw::RuntimeGetImplicitWindow("Help.Help");
+        ASSERT_NE(help, nullptr);
+        h.Minimize(panel);
+        auto* panelPeer = fw::headless::PeerOf(panel);
+        const int panelShows = panelPeer->shows, helpShows = fw::headless::PeerOf(help)->shows;
+        EXPECT_EQ(panel->Timer2()->Mode(), 0);
+
+        h.StartAgain();
+        EXPECT_EQ(panelPeer->shows, panelShows + 1);
+        EXPECT_FALSE(panelPeer->minimized);
+        EXPECT_EQ(panel->Timer2()->Mode(), 2) << "its Restore event did not run";
+        EXPECT_EQ(fw::headless::PeerOf(help)->shows, helpShows);
+        EXPECT_EQ(fw::OpenWindows().size(), 2u);
+
+        // Once the session ends, a start builds no new Control Panel.
+        h.EndSession();
+        h.StartAgain();
+        EXPECT_TRUE(fw::OpenWindows().empty());
+        EXPECT_EQ(ControlPanel(), nullptr);
+    });
+    EXPECT_EQ(ReadPrefs(), "#Window1Position 150,150\n#MyPeriod 300\n#Sound True\n");
+}
+
 TEST_F(StartupTest, AccessorsFindTheSameObjectsEachTime) {
     Run([&](Headless&) {
         auto panel = Panel();
