@@ -57,7 +57,10 @@ std::shared_ptr<directiveClass> DirectiveLine::Record() const {
     // A long Sound value is no "True" however it is cut.
     else if (value_ == Value::Text) record->text = head_;
     else if (value_ == Value::Number) record->text = numbers_[0].Text();
-    else record->text = numbers_[0].Text() + (commas_ > 0 ? "," + numbers_[1].Text() : "");
+    else {
+        record->text = numbers_[0].Text();
+        if (commas_ > 0) record->text.append(",").append(numbers_[1].Text());
+    }
     return record;
 }
 

@@ -72,6 +72,7 @@ public:
     std::string PreferencesPath() override;
     std::string ResourcesPath() override;
     static std::string ResourcesFolder();  // share/quorrel beside bin/; empty when missing
+    static std::string ExpectedResourcesFolder();  // where it should be; empty when unknown
 
     // What is held now, and when Super last went down (native::HeldState).
     native::HeldState Held() { return input_ ? input_->Held() : native::HeldState{}; }

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -55,7 +57,18 @@ DesktopBackend::DesktopBackend(std::unique_ptr<native::X11Input> input) : input_
     // Every window and dialog of ours carries the application icon.
     QApplication::setWindowIcon(ApplicationIcon());
     // Before any window: its texts are measured in these faces.
-    LoadDesignFaces(ResourcesFolder());
+    const std::string resources = ResourcesFolder();
+    // A binary copied alone, or a broken install, runs on without the
+    // version, icon, sound and update server; whoever started it learns why.
+    if (resources.empty()) {
+        std::string expected = ExpectedResourcesFolder();
+        if (expected.empty()) expected = "share/quorrel beside bin/";
+        std::fprintf(stderr,
+                     "quorrel: the resources folder %s is missing; running without its version, icon, "
+                     "shutter sound and update server\n",
+                     expected.c_str());
+    }
+    LoadDesignFaces(resources);
     // After Qt and the platform theme set up theirs: a lost X server must
     // reach the exit handlers.
     native::ExitOnConnectionLoss();

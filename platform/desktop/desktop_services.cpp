@@ -76,13 +76,18 @@ std::string DesktopBackend::PreferencesPath() { return fw::paths::PreferencesPat
 
 std::string DesktopBackend::ResourcesPath() { return ResourcesFolder(); }
 
-std::string DesktopBackend::ResourcesFolder() {
+std::string DesktopBackend::ExpectedResourcesFolder() {
     // share/quorrel beside the executable's bin/, in the build tree as installed.
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    const std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "quorrel";
-    return std::filesystem::is_directory(dir, ec) ? dir.lexically_normal().string() : std::string();
+    return (exe.parent_path().parent_path() / "share" / "quorrel").lexically_normal().string();
+}
+
+std::string DesktopBackend::ResourcesFolder() {
+    const std::string dir = ExpectedResourcesFolder();
+    std::error_code ec;
+    return !dir.empty() && std::filesystem::is_directory(dir, ec) ? dir : std::string();
 }
 
 }  // namespace desktop

@@ -78,6 +78,13 @@ void ProgramSandbox::InstallWithBundle(const std::map<std::string, std::string>&
     binary_ = bin / "quorrel";
 }
 
+void ProgramSandbox::InstallBinaryAlone() {
+    fs::path bin = root_ / "install" / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(QUORREL_BINARY, bin / "quorrel", fs::copy_options::overwrite_existing);
+    binary_ = bin / "quorrel";
+}
+
 void ProgramSandbox::UseGtkDesktop() {
     // The desktop's settings where GTK looks with XDG_CONFIG_HOME unset.
     for (const auto& [name, value] : quorrel::test::GtkDesktopEnvironment(Home() / ".config", root_ / "desktop"))

@@ -32,6 +32,9 @@ public:
     // Copies the binary and its resources into <root>/install/{bin,share} and
     // sets the given bundle metadata keys there; later starts use this copy.
     void InstallWithBundle(const std::map<std::string, std::string>& bundleKeys);
+    // Copies the binary alone into <root>/install/bin, with no share/ beside
+    // it; later starts use this copy.
+    void InstallBinaryAlone();
     // Later starts run as on a GNOME desktop: Qt's GTK theme with a large
     // desktop font, and no font of the system's but that one.
     void UseGtkDesktop();

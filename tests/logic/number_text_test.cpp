@@ -74,7 +74,12 @@ TEST(NumberText, ReadsAsTheWholeTextForRandomTexts) {
         std::string text = std::string(count(3), ' ');
         if (count(1)) text += count(1) ? "-" : "+";
         text += zeros(1500) + digits(count(1) ? 20 : 1200) + zeros(900);
-        if (count(3)) text += "." + zeros(1500) + digits(count(1) ? 20 : 1200) + zeros(30);
+        if (count(3)) {
+            text += '.';
+            text += zeros(1500);
+            text += digits(count(1) ? 20 : 1200);
+            text += zeros(30);
+        }
         if (count(1)) text += std::string(count(1) ? "e" : "E") + (count(1) ? "-" : "") + digits(count(1) ? 4 : 25);
         if (count(1)) text += ",9x";
         ExpectSameValue(text, random);
