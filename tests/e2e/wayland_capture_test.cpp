@@ -35,13 +35,15 @@ TEST(ProgramUnderWayland, SavesNoPictureAndSaysOnceThatCapturesNeedX11) {
     const std::unique_ptr<ChildProcess> program = sandbox.Start(weston.DisplayName());
     const std::optional<TopLevel> panel = x.WaitForTitle(kControlPanelTitle);
     ASSERT_TRUE(panel) << ReadFile(sandbox.StderrPath().string());
-    const Rect client = *x.Geometry(panel->id);
-    const Point content{client.x, client.y + client.height - kContentHeight};
+    // The panel's place is the compositor's to give once its surface shows,
+    // later than the window maps: the click is made where the panel is at
+    // that moment, in its own coordinates (the menu bar above the content).
+    const int contentTop = x.Geometry(panel->id)->height - kContentHeight;
     const fs::path folder = sandbox.Screenshots();
 
     // "Automatic Screenshot" every second: its first capture brings the message.
     std::vector<TopLevel> known = x.Mapped();
-    input.ClickAt(content.x + 60 + 8, content.y + 15 + 10);
+    input.ClickInWindow(panel->id, 60 + 8, contentTop + 15 + 10);
     std::optional<TopLevel> message;
     PollUntil([&] { return (message = x.WaitForNew(known, false, 0ms)) || !FilesIn(folder).empty(); }, 10s);
     EXPECT_TRUE(FilesIn(folder).empty()) << "a picture was saved that was not read from the screen";

@@ -53,6 +53,22 @@ void XInput::ButtonUp() {
     XSync(display_, False);
 }
 
+void XInput::ClickInWindow(::Window window, int x, int y) {
+    XGrabServer(display_);
+    int rootX = 0, rootY = 0;
+    ::Window child;
+    if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child)) {
+        XUngrabServer(display_);
+        XSync(display_, False);
+        throw std::runtime_error("no window to click in");
+    }
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XUngrabServer(display_);
+    XSync(display_, False);
+}
+
 void XInput::ClickAt(int x, int y) {
     MoveTo(x, y);
     Pause(20ms);

@@ -22,6 +22,12 @@ public:
     void ButtonDown();
     void ButtonUp();
     void ClickAt(int x, int y);
+    // A click at a point of a window, in the window's own coordinates. The
+    // server is held from reading where the window is to the release, so a
+    // window manager that moves the window meanwhile cannot send the click
+    // elsewhere (a compositor's X window manager places a new window
+    // whenever its surface shows, which no X client can see coming).
+    void ClickInWindow(::Window window, int x, int y);
 
 private:
     void Key(KeySym key, bool down);
