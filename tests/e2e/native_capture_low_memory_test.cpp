@@ -58,9 +58,7 @@ TEST(NativeCaptureLowMemory, GivesNothingAndTheNextCaptureWorks) {
     const fs::path logs = pattern;
     for (const bool shm : {true, false}) {
         SCOPED_TRACE(shm ? "shared memory" : "plain requests");
-        const std::vector<std::string> arguments =
-            shm ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "MIT-SHM"};
-        XvfbServer xvfb(kWidth, kHeight, logs.string(), 24, arguments);
+        XvfbServer xvfb(kWidth, kHeight, logs.string(), 24, SharedMemoryArguments(shm));
         const RgbImage screen = TestPattern(kWidth, kHeight);
         {
             Display* display = XOpenDisplay(xvfb.DisplayName().c_str());

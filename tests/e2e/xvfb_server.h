@@ -8,6 +8,12 @@
 
 namespace e2e {
 
+// The arguments that leave the shared-memory extension on, or turn it off
+// (a capture then takes the plain requests).
+inline std::vector<std::string> SharedMemoryArguments(bool sharedMemory) {
+    return sharedMemory ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "MIT-SHM"};
+}
+
 class XvfbServer {
 public:
     // Starts the server and returns once it accepts connections; throws when
