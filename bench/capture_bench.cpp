@@ -185,11 +185,15 @@ int RunProcess(const std::vector<std::string>& args) {
 // The real program, started on the bench's display with a home of its own.
 class Program {
 public:
-    Program(const std::string& binary, const fs::path& home) : shots_(home / "Documents" / "QuorrelScreenshots") {
+    Program(const std::string& binary, const fs::path& home, const passwd* as = nullptr)
+        : shots_(home / "Documents" / "QuorrelScreenshots") {
         fs::create_directories(shots_);
+        if (as)
+            for (const fs::path& p : {home, home / "Documents", shots_})
+                if (chown(p.c_str(), as->pw_uid, as->pw_gid) != 0) std::perror(p.c_str());
         watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (watch_ >= 0) inotify_add_watch(watch_, shots_.c_str(), IN_MOVED_TO | IN_CREATE);
-        pid_ = bench::LaunchProgram(binary, home);
+        pid_ = bench::LaunchProgram(binary, home, as);
     }
     ~Program() {
         Stop();
@@ -374,9 +378,19 @@ int main(int argc, char** argv) {
     const fs::path folder = pattern;
     const fs::path ours = folder / "ours.png", theirs = folder / "scrot.png";
 
+    // One copy runs per user and display: the earlier build, beside this
+    // one, runs as another user.
+    const passwd* otherUser = bench::OtherUser();
+    if (binaries.size() > 1 && !otherUser) {
+        std::fprintf(stderr, "an earlier build beside this one runs as another user: run the bench as root\n");
+        return 2;
+    }
+    if (binaries.size() > 1)
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     std::vector<std::unique_ptr<Program>> programs;
     for (size_t b = 0; b < binaries.size(); ++b) {
-        programs.push_back(std::make_unique<Program>(binaries[b], folder / ("home" + std::to_string(b))));
+        programs.push_back(
+            std::make_unique<Program>(binaries[b], folder / ("home" + std::to_string(b)), b > 0 ? otherUser : nullptr));
         if (!Ready(*programs.back(), display)) {
             std::fprintf(stderr, "%s wrote no file on the chord\n", binaries[b].c_str());
             programs.clear();
