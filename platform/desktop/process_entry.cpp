@@ -30,18 +30,26 @@ int main(int, char** argv) {
                      display && *display ? "" : " (DISPLAY is not set)");
         return 1;
     }
+    // Without a home the pictures and the preferences have nowhere to go: the
+    // program only says so (below), so it holds no claim on the display that
+    // a later start would wait on.
+    const bool homeless = fw::paths::HomePath().empty();
     // One copy per user and display: a later start shows the running copy's
     // Control Panel and leaves before it makes a window, a folder or a file.
     // The running copy answers from its loop; one that is still starting on
     // a loaded machine takes a while.
-    auto claim = native::X11SingleCopy::ClaimDisplay(nullptr, std::chrono::seconds(20));
-    if (claim.outcome == native::X11SingleCopy::Outcome::HandedOver) return 0;
-    if (claim.outcome != native::X11SingleCopy::Outcome::Running) {
-        std::fprintf(stderr, "quorrel: %s\n",
-                     claim.outcome == native::X11SingleCopy::Outcome::NoAnswer
-                         ? "Quorrel is already running on this display, but it does not answer"
-                         : "cannot open the X display");
-        return 1;
+    native::X11SingleCopy::Claim claim;
+    if (!homeless) {
+        claim = native::X11SingleCopy::ClaimDisplay(nullptr, std::chrono::seconds(20));
+        if (claim.outcome == native::X11SingleCopy::Outcome::HandedOver) return 0;
+        if (claim.outcome != native::X11SingleCopy::Outcome::Running) {
+            std::fprintf(stderr,
+                         "quorrel: %s\n",
+                         claim.outcome == native::X11SingleCopy::Outcome::NoAnswer
+                             ? "Quorrel is already running on this display, but it does not answer"
+                             : "cannot open the X display");
+            return 1;
+        }
     }
     // The program is an X11 application; it reads no options of its own.
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -55,13 +63,15 @@ int main(int, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quorrel"));
 
     auto backend = std::make_unique<desktop::DesktopBackend>(std::move(input));
-    // Without a home the pictures and the preferences have nowhere to go:
-    // say so plainly and stop.
-    if (fw::paths::HomePath().empty()) {
-        backend->RunMessageBox(
-            "Quorrel cannot find your home folder: HOME is not set, and the user database "
-            "gives none for your user. Without it there is nowhere to keep your "
-            "screenshots and preferences, so Quorrel stops.");
+    // Say plainly that there is no home, and stop. Nothing is there to save,
+    // so a logout's or Ctrl+C's signal ends the message at once.
+    if (homeless) {
+        desktop::session::RestoreSignals();
+        if (!desktop::session::TakeSignals())
+            backend->RunMessageBox(
+                "Quorrel cannot find your home folder: HOME is not set, and the user database "
+                "gives none for your user. Without it there is nowhere to keep your "
+                "screenshots and preferences, so Quorrel stops.");
         return 1;
     }
     desktop::DesktopBackend* desktopBackend = backend.get();

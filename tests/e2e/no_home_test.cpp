@@ -4,6 +4,8 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <fstream>
 
 #include "tests/e2e/xvfb_fixture.h"
@@ -73,7 +75,7 @@ TEST_F(NoHome, WithoutAnyHomeOnePlainMessageThenTheEnd) {
         ASSERT_TRUE(message) << "no message; stderr: " << ProgramStderr();
         EXPECT_NE(message->title, kControlPanelTitle);
         x->Focus(message->id);
-        Pause(50ms);
+        PollUntil([&] { return x->FocusedWindow() == message->id; });
         input->Tap({XK_Control_L, XK_c});
         std::optional<std::string> copied;
         PollUntil([&] { return (copied = ReadClipboard(x->display(), 1s)).has_value(); }, 5s, 100ms);
@@ -87,6 +89,30 @@ TEST_F(NoHome, WithoutAnyHomeOnePlainMessageThenTheEnd) {
         EXPECT_FALSE(x->FindByTitle(kControlPanelTitle));
         EXPECT_FALSE(fs::exists(sandbox->Screenshots()));
     }
+}
+
+// The message of a copy without a home holds nothing a later start waits on,
+// and a logout's signal ends it at once: there is nothing to save.
+TEST_F(NoHome, TheMessageHoldsNoClaimOnTheDisplayAndASignalEndsIt) {
+    ASSERT_TRUE(fs::exists(kUserDatabaseLibrary)) << "nss_wrapper is not installed (scripts/setup installs it)";
+    UseUserDatabase(UserLine(""));
+    sandbox->UnsetEnvironment("HOME");
+    const auto known = x->Mapped();
+    const auto homeless = sandbox->Start(xvfb->DisplayName(), "homeless");
+    const auto message = WaitForNewWindow(known);
+    ASSERT_TRUE(message) << "no message; stderr: " << ReadFile((sandbox->Root() / "homeless.err").string());
+
+    // A start with a home beside it is the running copy, at once.
+    sandbox->SetEnvironment("HOME", sandbox->Home().string());
+    StartProgram();
+    ASSERT_TRUE(panel) << "a start with a home waited on the message";
+    EXPECT_TRUE(homeless->Running());
+
+    ::kill(homeless->Pid(), SIGTERM);
+    const auto status = homeless->WaitForExit(10s);
+    ASSERT_TRUE(status) << "the message outlived the signal";
+    EXPECT_NE(*status, 0);
+    EXPECT_TRUE(program->Running()) << "the running copy went with it";
 }
 
 }  // namespace
